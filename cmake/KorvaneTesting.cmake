@@ -1,0 +1,18 @@
+# One test executable per class:
+#   korvane_add_gtest(NAME SOURCES file... LIBRARIES lib... [LABELS label...])
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+function(korvane_add_gtest name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES;LABELS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gtest_main)
+    set(properties "")
+    if(ARG_LABELS)
+        set(properties PROPERTIES LABELS "${ARG_LABELS}")
+    endif()
+    gtest_discover_tests(${name}
+        WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
+        DISCOVERY_TIMEOUT 60
+        ${properties})
+endfunction()

@@ -1,0 +1,93 @@
+#include "common/Settings.h"
+
+#include "platform/FileIO.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace korvane {
+namespace {
+
+char asciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return asciiLower(x) == asciiLower(y);
+           });
+}
+
+std::optional<std::size_t> findKeyLine(const Settings& settings, std::string_view key) {
+    for (std::size_t i = 0; i < settings.size(); ++i) {
+        const std::string& line = settings[i];
+        const auto equals = line.find('=');
+        if (equals != std::string::npos &&
+            equalIgnoringAsciiCase(std::string_view(line).substr(0, equals), key))
+            return i;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+Settings SplitSettingsLines(std::string_view content) {
+    content = content.substr(0, content.find('\0'));
+    Settings lines;
+    std::size_t start = 0;
+    while (start < content.size()) {
+        const auto end = content.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            lines.emplace_back(content.substr(start));
+            break;
+        }
+        lines.emplace_back(content.substr(start, end - start));
+        const bool crLf =
+            content[end] == '\r' && end + 1 < content.size() && content[end + 1] == '\n';
+        start = end + (crLf ? 2 : 1);
+    }
+    return lines;
+}
+
+std::string JoinSettingsLines(const Settings& settings) {
+    std::string content;
+    for (const std::string& line : settings) {
+        content += line;
+        content += "\r\n";
+    }
+    return content;
+}
+
+Settings LoadSettings(const std::string& path, const Settings& defaultLines) {
+    if (fileExists(path))
+        return SplitSettingsLines(readWholeFile(path));
+    SaveSettings(path, defaultLines);
+    return defaultLines;
+}
+
+void SaveSettings(const std::string& path, const Settings& settings) {
+    writeWholeFile(path, JoinSettingsLines(settings), NewFilePermissions::OwnerOnly);
+}
+
+std::string GetSetting(const Settings& settings, std::string_view key) {
+    const auto index = findKeyLine(settings, key);
+    if (!index)
+        return {};
+    return settings[*index].substr(key.size() + 1);
+}
+
+void SetSetting(Settings& settings, std::string_view key, std::string_view value) {
+    const auto index = findKeyLine(settings, key);
+    if (value.empty()) {
+        if (index)
+            settings.erase(settings.begin() + static_cast<std::ptrdiff_t>(*index));
+        return;
+    }
+    std::string line = std::string(key) + "=" + std::string(value);
+    if (index)
+        settings[*index] = std::move(line);
+    else
+        settings.push_back(std::move(line));
+}
+
+} // namespace korvane

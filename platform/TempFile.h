@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace korvane {
+
+// Permissions of a file that a commit creates; a replaced file keeps its own.
+enum class NewFilePermissions {
+    OwnerOnly, // read and write for the owner alone: files that hold secrets
+    Default,   // what the process's umask allows
+};
+
+// A new file in a chosen folder that disappears unless it is committed over its target. Where the
+// file system allows it the file has no name until the commit, so not even a crash leaves it
+// behind; elsewhere it is named with the prefix and removed on destruction.
+class TempFile {
+public:
+    // Throws FileError when the folder does not accept a new file.
+    TempFile(const std::string& folder, const std::string& prefix, NewFilePermissions permissions);
+    ~TempFile();
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+
+    int descriptor() const { return m_descriptor; }
+
+    // Writes at the current position; throws FileError with the system's reason.
+    void write(std::string_view bytes);
+    // Writes at an absolute position without moving the current one.
+    void writeAt(std::uint64_t position, std::string_view bytes);
+    std::uint64_t size() const;
+
+    // Flushes the content to disk and renames it over target in one step. Throws FileError; on
+    // failure the target is left as it was and the temporary file is removed.
+    void commitAs(const std::string& target);
+
+private:
+    std::string linkUnderUniqueName();
+    std::string uniqueName() const;
+    void discard();
+
+    std::string m_folder;
+    std::string m_prefix;
+    std::string m_namedPath; // empty while the file has no name
+    int m_descriptor = -1;
+};
+
+} // namespace korvane

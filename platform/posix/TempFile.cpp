@@ -1,0 +1,151 @@
+#include "platform/TempFile.h"
+
+#include "platform/FileError.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace korvane {
+namespace {
+
+std::string descriptorPath(int descriptor) {
+    return "/proc/self/fd/" + std::to_string(descriptor);
+}
+
+std::string randomSuffix() {
+    static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937 generator{std::random_device{}()};
+    std::uniform_int_distribution<int> pick(0, sizeof(kAlphabet) - 2);
+    std::string suffix(6, ' ');
+    for (char& c : suffix)
+        c = kAlphabet[pick(generator)];
+    return suffix;
+}
+
+// The umask applies to this mode when the file is created.
+mode_t creationMode(NewFilePermissions permissions) {
+    return permissions == NewFilePermissions::OwnerOnly ? 0600 : 0666;
+}
+
+void keepPermissionsOf(const std::string& target, int descriptor) {
+    struct stat existing {};
+    if (::stat(target.c_str(), &existing) != 0)
+        return;
+    if (::fchmod(descriptor, existing.st_mode & 07777) != 0)
+        throw FileError("Cannot set the permissions of", target, errno);
+}
+
+void syncFolder(const std::string& folder) {
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return;
+    ::fsync(descriptor); // best effort: the rename itself already happened
+    ::close(descriptor);
+}
+
+} // namespace
+
+TempFile::TempFile(const std::string& folder, const std::string& prefix,
+                   NewFilePermissions permissions)
+    : m_folder(folder.empty() ? "." : folder)
+    , m_prefix(prefix) {
+    const mode_t mode = creationMode(permissions);
+    m_descriptor = ::open(m_folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+    if (m_descriptor >= 0)
+        return;
+    // File systems without unnamed files get a named one that the destructor removes.
+    for (;;) {
+        std::string name = uniqueName();
+        m_descriptor = ::open(name.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, mode);
+        if (m_descriptor >= 0) {
+            m_namedPath = name;
+            return;
+        }
+        if (errno != EEXIST)
+            throw FileError("Cannot create a temporary file in", m_folder, errno);
+    }
+}
+
+std::string TempFile::uniqueName() const {
+    return m_folder + "/" + m_prefix + randomSuffix();
+}
+
+TempFile::~TempFile() {
+    discard();
+}
+
+void TempFile::discard() {
+    if (m_descriptor >= 0)
+        ::close(m_descriptor);
+    m_descriptor = -1;
+    if (!m_namedPath.empty())
+        ::unlink(m_namedPath.c_str());
+    m_namedPath.clear();
+}
+
+void TempFile::write(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(m_descriptor, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            throw FileError("Cannot write a temporary file in", m_folder,
+                            written < 0 ? errno : ENOSPC);
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+void TempFile::writeAt(std::uint64_t position, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written =
+            ::pwrite(m_descriptor, bytes.data(), bytes.size(), static_cast<off_t>(position));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            throw FileError("Cannot write a temporary file in", m_folder,
+                            written < 0 ? errno : ENOSPC);
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+        position += static_cast<std::uint64_t>(written);
+    }
+}
+
+std::uint64_t TempFile::size() const {
+    struct stat status {};
+    if (::fstat(m_descriptor, &status) != 0)
+        throw FileError("Cannot read the size of a temporary file in", m_folder, errno);
+    return static_cast<std::uint64_t>(status.st_size);
+}
+
+std::string TempFile::linkUnderUniqueName() {
+    for (;;) {
+        std::string name = uniqueName();
+        if (::linkat(AT_FDCWD, descriptorPath(m_descriptor).c_str(), AT_FDCWD, name.c_str(),
+                     AT_SYMLINK_FOLLOW) == 0)
+            return name;
+        if (errno != EEXIST)
+            throw FileError("Cannot name a temporary file in", m_folder, errno);
+    }
+}
+
+void TempFile::commitAs(const std::string& target) {
+    try {
+        keepPermissionsOf(target, m_descriptor);
+        if (::fsync(m_descriptor) != 0)
+            throw FileError("Cannot write", target, errno);
+        if (m_namedPath.empty())
+            m_namedPath = linkUnderUniqueName();
+        if (::rename(m_namedPath.c_str(), target.c_str()) != 0)
+            throw FileError("Cannot replace", target, errno);
+    } catch (...) {
+        discard();
+        throw;
+    }
+    m_namedPath.clear();
+    discard();
+    syncFolder(m_folder);
+}
+
+} // namespace korvane

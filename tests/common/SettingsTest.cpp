@@ -1,0 +1,136 @@
+#include "common/Settings.h"
+
+#include "common/DefaultSettings.h"
+#include "platform/FileError.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace korvane {
+namespace {
+
+using testing::readBytes;
+using testing::TemporaryFolder;
+using testing::writeBytes;
+
+TEST(SettingsLines, SplitAtEveryKindOfLineEnd) {
+    struct Case {
+        const char* name;
+        std::string content;
+        Settings lines;
+    };
+    const Case cases[] = {
+        {"CR LF", "a=1\r\nb=2\r\n", {"a=1", "b=2"}},
+        {"lone LF", "a=1\nb=2\n", {"a=1", "b=2"}},
+        {"lone CR", "a=1\rb=2\r", {"a=1", "b=2"}},
+        {"mixed", "a\r\nb\nc\rd\r\n", {"a", "b", "c", "d"}},
+        {"LF CR is two ends", "a\n\rb", {"a", "", "b"}},
+        {"empty lines kept", "a\r\n\r\n \r\n", {"a", "", " "}},
+        {"last line without an end", "a\r\nb", {"a", "b"}},
+        {"empty file", "", {}},
+        {"a NUL ends the reading", std::string("a\r\nb\0c\r\nd", 9), {"a", "b"}},
+        {"8-bit bytes unchanged",
+         "CaleBAK=D:\\B\xe2"
+         "ckup\\\r\nX=\xc8\x9b",
+         {"CaleBAK=D:\\B\xe2"
+          "ckup\\",
+          "X=\xc8\x9b"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SplitSettingsLines(c.content), c.lines);
+    }
+}
+
+TEST(SettingsLines, JoinEndsEveryLineWithCrLf) {
+    EXPECT_EQ(JoinSettingsLines({"a=1", "", " "}), "a=1\r\n\r\n \r\n");
+    EXPECT_EQ(JoinSettingsLines({}), "");
+}
+
+TEST(GetSetting, FindsTheFirstKeyLineIgnoringCase) {
+    const Settings settings{"databases=A,B",  "Net=1",        "NET=0",  "Server =other",
+                            "Server=(local)", "Parola=a=b=c", "Empty=", "no key line"};
+    struct Case {
+        const char* key;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"DataBases", "A,B"},  // case ignored
+        {"Net", "1"},          // first match wins
+        {"Server", "(local)"}, // "Server " is another key
+        {"Parola", "a=b=c"},   // "=" inside a value
+        {"Empty", ""},         // empty value
+        {"Missing", ""},       // missing key
+        {"no key line", ""},   // a line without "=" has no key
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(GetSetting(settings, c.key), c.value);
+    }
+}
+
+TEST(SetSetting, ReplacesTheFirstMatchInPlaceWithTheCallersSpelling) {
+    Settings settings{"Databases=A", "Net=1", "NET=0", "[BAZE]", "1#DB,1,0,0,0,0,0,0,0,22,30"};
+    SetSetting(settings, "DataBases", "A,B");
+    SetSetting(settings, "Net", "0");
+    EXPECT_EQ(settings, (Settings{"DataBases=A,B", "Net=0", "NET=0", "[BAZE]",
+                                  "1#DB,1,0,0,0,0,0,0,0,22,30"}));
+}
+
+TEST(SetSetting, EmptyValueRemovesTheLineAndALaterStoreAppendsAfterThePlans) {
+    Settings settings{"CaleBAK=D:\\B\\", "Net=0", "[BAZE]", "1#DB,1,0,0,0,0,0,0,0,22,30"};
+    SetSetting(settings, "CaleBAK", "");
+    EXPECT_EQ(GetSetting(settings, "CaleBAK"), "");
+    SetSetting(settings, "NotThere", "");
+    SetSetting(settings, "CaleBAK", "E:\\");
+    EXPECT_EQ(settings,
+              (Settings{"Net=0", "[BAZE]", "1#DB,1,0,0,0,0,0,0,0,22,30", "CaleBAK=E:\\"}));
+}
+
+TEST(LoadSettings, MissingFileIsCreatedWithTheDefaultLines) {
+    TemporaryFolder folder;
+    const std::string path = folder.file("backup.ini");
+    const Settings defaults = ConsoleDefaultSettings();
+    EXPECT_EQ(LoadSettings(path, defaults), defaults);
+    EXPECT_EQ(readBytes(path), JoinSettingsLines(defaults));
+    struct stat status {};
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u) << "the file holds a password";
+}
+
+TEST(LoadSettings, ExistingFileIsReadAndSavedBackWithCrLf) {
+    TemporaryFolder folder;
+    const std::string path = folder.file("backup.ini");
+    writeBytes(path, "Server=x\nNet=1\n[BAZE]\n1#DB,1,0,0,0,0,0,0,0,22,30");
+    const Settings settings = LoadSettings(path, ConsoleDefaultSettings());
+    EXPECT_EQ(settings, (Settings{"Server=x", "Net=1", "[BAZE]", "1#DB,1,0,0,0,0,0,0,0,22,30"}));
+    SaveSettings(path, settings);
+    EXPECT_EQ(readBytes(path), "Server=x\r\nNet=1\r\n[BAZE]\r\n1#DB,1,0,0,0,0,0,0,0,22,30\r\n");
+}
+
+TEST(SaveSettings, FailedSaveLeavesTheOldFileWholeAndReportsTheReason) {
+    TemporaryFolder folder;
+    const std::string path = folder.file("backup.ini");
+    writeBytes(path, "Server=(local)\r\n");
+    const Settings large(200, std::string(40, 'x'));
+    try {
+        testing::FileSizeLimit diskFull(4096);
+        SaveSettings(path, large);
+        FAIL() << "the save succeeded";
+    } catch (const FileError& error) {
+        EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(readBytes(path), "Server=(local)\r\n");
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"backup.ini"});
+}
+
+TEST(SaveSettings, FolderThatDoesNotExistIsReported) {
+    TemporaryFolder folder;
+    EXPECT_THROW(SaveSettings(folder.file("missing/backup.ini"), {"a=1"}), FileError);
+}
+
+} // namespace
+} // namespace korvane

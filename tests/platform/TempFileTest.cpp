@@ -1,0 +1,100 @@
+#include "platform/TempFile.h"
+
+#include "platform/FileError.h"
+#include "platform/FileIO.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace korvane {
+namespace {
+
+using testing::readBytes;
+using testing::TemporaryFolder;
+using testing::writeBytes;
+
+unsigned modeOf(const std::string& path) {
+    struct stat status {};
+    EXPECT_EQ(::stat(path.c_str(), &status), 0);
+    return status.st_mode & 07777;
+}
+
+TEST(TempFile, LeavesNothingBehindUnlessCommitted) {
+    TemporaryFolder folder;
+    {
+        TempFile file(folder.path(), "qbr", NewFilePermissions::Default);
+        file.write("half an archive");
+    }
+    EXPECT_TRUE(folder.entries().empty());
+}
+
+TEST(TempFile, CommitReplacesTheTargetAndKeepsItsPermissions) {
+    TemporaryFolder folder;
+    const std::string target = folder.file("backup.ini");
+    writeBytes(target, "old");
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+
+    TempFile file(folder.path(), "qbr", NewFilePermissions::OwnerOnly);
+    file.write("new content");
+    file.writeAt(0, "N");
+    EXPECT_EQ(file.size(), 11u);
+    file.commitAs(target);
+
+    EXPECT_EQ(readBytes(target), "New content");
+    EXPECT_EQ(modeOf(target), 0640u);
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"backup.ini"});
+}
+
+TEST(TempFile, NewTargetGetsTheRequestedPermissions) {
+    TemporaryFolder folder;
+    const mode_t previousMask = ::umask(022);
+    for (const auto& [permissions, expected] :
+         {std::pair{NewFilePermissions::OwnerOnly, 0600u}, {NewFilePermissions::Default, 0644u}}) {
+        const std::string target = folder.file("new" + std::to_string(expected));
+        TempFile file(folder.path(), "qbr", permissions);
+        file.commitAs(target);
+        EXPECT_EQ(modeOf(target), expected);
+    }
+    ::umask(previousMask);
+}
+
+TEST(TempFile, FolderThatDoesNotExistIsReportedWithTheSystemReason) {
+    TemporaryFolder folder;
+    try {
+        TempFile file(folder.file("missing"), "qbr", NewFilePermissions::Default);
+        FAIL() << "a temporary file in a missing folder";
+    } catch (const FileError& error) {
+        EXPECT_NE(std::string(error.what()).find("No such file or directory"), std::string::npos)
+            << error.what();
+    }
+}
+
+TEST(WriteWholeFile, FailedWriteLeavesTheOldFileWholeAndNoTemporaryFile) {
+    TemporaryFolder folder;
+    const std::string target = folder.file("backup.ini");
+    writeBytes(target, "Server=(local)\r\n");
+    try {
+        testing::FileSizeLimit diskFull(1000);
+        writeWholeFile(target, std::string(5000, 'x'), NewFilePermissions::OwnerOnly);
+        FAIL() << "a write past the limit succeeded";
+    } catch (const FileError& error) {
+        EXPECT_NE(std::string(error.what()).find("File too large"), std::string::npos)
+            << error.what();
+    }
+    EXPECT_EQ(readBytes(target), "Server=(local)\r\n");
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"backup.ini"});
+}
+
+TEST(ReadWholeFile, ReturnsEveryByteOrTheSystemReason) {
+    TemporaryFolder folder;
+    const std::string bytes("a\0b\r\n\xff", 6);
+    writeBytes(folder.file("f"), bytes);
+    EXPECT_EQ(readWholeFile(folder.file("f")), bytes);
+    EXPECT_THROW(readWholeFile(folder.file("missing")), FileError);
+}
+
+} // namespace
+} // namespace korvane
