@@ -28,6 +28,11 @@ public:
     template <typename Work>
     std::invoke_result_t<Work&> runLong(Work&& work);
 
+    // Long work calls this between its blocks (from whatever thread runs it). A host whose window
+    // thread runs freely during long work has nothing to do here; the inline host lets pending
+    // messages run, as a window would between the blocks.
+    virtual void longOperationCheckpoint() {}
+
 protected:
     // Runs the work to its end before returning. The work never throws.
     virtual void runLongOperation(const std::function<void()>& work) = 0;

@@ -24,6 +24,7 @@ public:
     bool askYesNo(const std::string& text) override;
     void setWaitCursor(bool on) override;
     void processPendingMessages() override;
+    void longOperationCheckpoint() override { processPendingMessages(); }
 
     // The answer to the next question not yet answered. A question with no answer scripted
     // throws std::logic_error, which fails the test that asked it.
