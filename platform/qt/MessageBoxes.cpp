@@ -1,0 +1,75 @@
+#include "platform/qt/MessageBoxes.h"
+
+#include <QMessageBox>
+
+namespace korvane {
+namespace {
+
+struct Script {
+    bool active = false;
+    QList<bool> answers;
+    QList<MessageBoxes::Shown> shown;
+};
+
+Script& script() {
+    static Script instance;
+    return instance;
+}
+
+} // namespace
+
+bool MessageBoxes::record(Kind kind, const QString& title, const QString& text) {
+    Script& s = script();
+    const bool answer = kind == Kind::Question && !s.answers.isEmpty() && s.answers.takeFirst();
+    s.shown.append({kind, title, text, answer});
+    return answer;
+}
+
+void MessageBoxes::information(QWidget* parent, const QString& title, const QString& text) {
+    if (script().active) {
+        record(Kind::Information, title, text);
+        return;
+    }
+    QMessageBox::information(parent, title, text);
+}
+
+bool MessageBoxes::question(QWidget* parent, const QString& title, const QString& text) {
+    if (script().active)
+        return record(Kind::Question, title, text);
+    return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
+}
+
+void MessageBoxes::error(QWidget* parent, const QString& title, const QString& text) {
+    if (script().active) {
+        record(Kind::Error, title, text);
+        return;
+    }
+    QMessageBox::critical(parent, title, text);
+}
+
+void MessageBoxes::scriptForTests() {
+    script().active = true;
+}
+
+void MessageBoxes::queueAnswer(bool yes) {
+    script().answers.append(yes);
+}
+
+const QList<MessageBoxes::Shown>& MessageBoxes::shown() {
+    return script().shown;
+}
+
+QStringList MessageBoxes::shownTexts() {
+    QStringList texts;
+    for (const Shown& box : script().shown)
+        texts.append(box.text);
+    return texts;
+}
+
+void MessageBoxes::clearShown() {
+    script().shown.clear();
+    script().answers.clear();
+}
+
+} // namespace korvane

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+namespace korvane {
+
+// Every message box of the programs goes through here, so that window tests can answer boxes
+// instead of blocking on them.
+class MessageBoxes {
+public:
+    enum class Kind { Information, Question, Error };
+    struct Shown {
+        Kind kind;
+        QString title;
+        QString text;
+        bool answer; // Yes or No, for a question
+    };
+
+    // One OK button.
+    static void information(QWidget* parent, const QString& title, const QString& text);
+    // Yes and No; true for Yes.
+    static bool question(QWidget* parent, const QString& title, const QString& text);
+    // The general error box for a failure that no handler caught.
+    static void error(QWidget* parent, const QString& title, const QString& text);
+
+    // Test seam: from now on boxes are recorded instead of shown, and questions take the queued
+    // answers (No when none is queued).
+    static void scriptForTests();
+    static void queueAnswer(bool yes);
+    static const QList<Shown>& shown();
+    static QStringList shownTexts();
+    static void clearShown();
+
+private:
+    static bool record(Kind kind, const QString& title, const QString& text);
+};
+
+} // namespace korvane
