@@ -14,10 +14,11 @@ class Host {
 public:
     virtual ~Host() = default;
 
-    // A plain information box with one OK button, titled with the program's title.
-    virtual void showMessage(const std::string& text) = 0;
-    // A confirmation box with Yes and No; true for Yes.
-    virtual bool askYesNo(const std::string& text) = 0;
+    // A plain information box with one OK button, titled with the program's title. Pending
+    // messages run before and after it, so that the window repaints.
+    void showMessage(const std::string& text);
+    // A confirmation box with Yes and No, with pending messages around it; true for Yes.
+    bool askYesNo(const std::string& text);
     // The application-wide wait cursor on or off.
     virtual void setWaitCursor(bool on) = 0;
     // Lets pending window messages run: timers, menu commands and clicks may run inside.
@@ -34,6 +35,8 @@ public:
     virtual void longOperationCheckpoint() {}
 
 protected:
+    virtual void showMessageBox(const std::string& text) = 0;
+    virtual bool showQuestionBox(const std::string& text) = 0;
     // Runs the work to its end before returning. The work never throws.
     virtual void runLongOperation(const std::function<void()>& work) = 0;
 };
@@ -52,6 +55,19 @@ public:
 private:
     Host& m_host;
 };
+
+inline void Host::showMessage(const std::string& text) {
+    processPendingMessages();
+    showMessageBox(text);
+    processPendingMessages();
+}
+
+inline bool Host::askYesNo(const std::string& text) {
+    processPendingMessages();
+    const bool yes = showQuestionBox(text);
+    processPendingMessages();
+    return yes;
+}
 
 template <typename Work>
 std::invoke_result_t<Work&> Host::runLong(Work&& work) {

@@ -4,11 +4,11 @@
 
 namespace korvane {
 
-void InlineHost::showMessage(const std::string& text) {
+void InlineHost::showMessageBox(const std::string& text) {
     m_events.push_back({EventKind::Message, text});
 }
 
-bool InlineHost::askYesNo(const std::string& text) {
+bool InlineHost::showQuestionBox(const std::string& text) {
     if (m_answers.empty())
         throw std::logic_error("InlineHost: no answer scripted for the question: " + text);
     const bool answer = m_answers.front();

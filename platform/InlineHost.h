@@ -20,8 +20,6 @@ public:
         bool answer = false; // Yes or No, for a question
     };
 
-    void showMessage(const std::string& text) override;
-    bool askYesNo(const std::string& text) override;
     void setWaitCursor(bool on) override;
     void processPendingMessages() override;
     void longOperationCheckpoint() override { processPendingMessages(); }
@@ -44,6 +42,8 @@ public:
     int longOperations() const { return m_longOperations; }
 
 protected:
+    void showMessageBox(const std::string& text) override;
+    bool showQuestionBox(const std::string& text) override;
     void runLongOperation(const std::function<void()>& work) override;
 
 private:

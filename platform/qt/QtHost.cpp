@@ -14,11 +14,11 @@ QtHost::QtHost(QWidget* window, QString title)
     : m_window(window)
     , m_title(std::move(title)) {}
 
-void QtHost::showMessage(const std::string& text) {
+void QtHost::showMessageBox(const std::string& text) {
     MessageBoxes::information(m_window, m_title, QString::fromStdString(text));
 }
 
-bool QtHost::askYesNo(const std::string& text) {
+bool QtHost::showQuestionBox(const std::string& text) {
     return MessageBoxes::question(m_window, m_title, QString::fromStdString(text));
 }
 

@@ -17,8 +17,6 @@ class QtHost : public QObject, public Host {
 public:
     QtHost(QWidget* window, QString title);
 
-    void showMessage(const std::string& text) override;
-    bool askYesNo(const std::string& text) override;
     // Like the application's screen cursor: on shows the hourglass, off the default cursor,
     // however often either was asked for.
     void setWaitCursor(bool on) override;
@@ -34,6 +32,8 @@ signals:
     void longOperationsEnded();
 
 protected:
+    void showMessageBox(const std::string& text) override;
+    bool showQuestionBox(const std::string& text) override;
     void runLongOperation(const std::function<void()>& work) override;
 
 private:
