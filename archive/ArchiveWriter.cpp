@@ -1,0 +1,61 @@
+#include "archive/ArchiveWriter.h"
+
+#include "archive/ZipErrors.h"
+#include "platform/FileError.h"
+#include "platform/FileReader.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace korvane {
+
+ArchiveWriter::ArchiveWriter(const std::string& folder, const std::string& archivePath)
+    : m_archivePath(archivePath)
+    , m_file(folder, "qbr", NewFilePermissions::Default) {}
+
+void ArchiveWriter::write(std::string_view bytes) {
+    try {
+        m_file.write(bytes);
+    } catch (const FileError&) {
+        throw ZipFailure{kErrorWriting, m_archivePath};
+    }
+    m_position += bytes.size();
+}
+
+void ArchiveWriter::writeAt(std::uint64_t position, std::string_view bytes) {
+    try {
+        m_file.writeAt(position, bytes);
+    } catch (const FileError&) {
+        throw ZipFailure{kErrorWriting, m_archivePath};
+    }
+}
+
+void ArchiveWriter::copyFrom(FileReader& source, std::uint64_t offset, std::uint64_t length,
+                             const std::function<void()>& beforeBlock) {
+    constexpr std::size_t kCopyBlockSize = 100000;
+    std::vector<char> block(kCopyBlockSize);
+    while (length > 0) {
+        beforeBlock();
+        const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(length, block.size()));
+        std::size_t got = 0;
+        try {
+            got = source.readAt(offset, block.data(), wanted);
+        } catch (const FileError&) {
+        }
+        if (got != wanted)
+            throw ZipFailure{kErrorReading, source.path()};
+        write(std::string_view(block.data(), got));
+        offset += got;
+        length -= got;
+    }
+}
+
+void ArchiveWriter::commit() {
+    try {
+        m_file.commitAs(m_archivePath);
+    } catch (const FileError&) {
+        throw ZipFailure{kErrorDiskFull, m_archivePath};
+    }
+}
+
+} // namespace korvane

@@ -1,0 +1,41 @@
+#include "archive/DeflateStream.h"
+
+#include <stdexcept>
+
+namespace korvane {
+
+DeflateStream::DeflateStream(int level)
+    : m_output(kOutputBufferSize, '\0') {
+    constexpr int kRawWindowBits = -15;
+    constexpr int kMemoryLevel = 8;
+    if (deflateInit2(&m_stream, level, Z_DEFLATED, kRawWindowBits, kMemoryLevel,
+                     Z_DEFAULT_STRATEGY) != Z_OK)
+        throw std::runtime_error("zlib cannot start a Deflate stream");
+}
+
+DeflateStream::~DeflateStream() {
+    deflateEnd(&m_stream);
+}
+
+void DeflateStream::run(std::string_view input, int flush, const Sink& sink) {
+    m_stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data()));
+    m_stream.avail_in = static_cast<uInt>(input.size());
+    for (;;) {
+        m_stream.next_out = reinterpret_cast<Bytef*>(m_output.data() + m_pending);
+        m_stream.avail_out = static_cast<uInt>(kOutputBufferSize - m_pending);
+        const int status = deflate(&m_stream, flush);
+        if (status == Z_STREAM_ERROR)
+            throw std::runtime_error("zlib refused the Deflate input");
+        m_pending = kOutputBufferSize - m_stream.avail_out;
+        if (m_pending == kOutputBufferSize || (status == Z_STREAM_END && m_pending > 0)) {
+            sink(std::string_view(m_output.data(), m_pending));
+            m_pending = 0;
+        }
+        if (status == Z_STREAM_END)
+            return;
+        if (m_stream.avail_in == 0 && m_stream.avail_out != 0)
+            return;
+    }
+}
+
+} // namespace korvane

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <zlib.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace korvane {
+
+// A raw Deflate stream (no zlib header or checksum, 32 KiB window, memory level 8, default
+// strategy) that hands its output on in pieces of at most kOutputBufferSize bytes.
+class DeflateStream {
+public:
+    using Sink = std::function<void(std::string_view)>;
+    static constexpr std::size_t kOutputBufferSize = 131070;
+
+    // level: 0 to 9, or -1 for zlib's default (6).
+    explicit DeflateStream(int level);
+    ~DeflateStream();
+    DeflateStream(const DeflateStream&) = delete;
+    DeflateStream& operator=(const DeflateStream&) = delete;
+
+    void feed(std::string_view input, const Sink& sink) { run(input, Z_NO_FLUSH, sink); }
+    // Ends the stream; its last piece is handed on.
+    void finish(std::string_view input, const Sink& sink) { run(input, Z_FINISH, sink); }
+
+private:
+    void run(std::string_view input, int flush, const Sink& sink);
+
+    z_stream m_stream{};
+    std::string m_output;
+    std::size_t m_pending = 0; // bytes of m_output not yet handed on
+};
+
+} // namespace korvane

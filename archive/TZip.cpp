@@ -1,0 +1,274 @@
+#include "archive/TZip.h"
+
+#include "archive/ArchiveWriter.h"
+#include "archive/EntryData.h"
+#include "archive/SourceReader.h"
+#include "archive/ZipDirectory.h"
+#include "archive/ZipErrors.h"
+#include "archive/ZipRecords.h"
+#include "platform/DosDateTime.h"
+#include "platform/FileError.h"
+#include "platform/FileIO.h"
+#include "platform/FileReader.h"
+#include "platform/Host.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace korvane {
+namespace {
+
+// The attributes an archive keeps of a file.
+constexpr std::uint32_t kStoredAttributeMask = 0x40BF;
+
+std::string bareName(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string extensionOf(const std::string& path) {
+    const std::string name = bareName(path);
+    const auto dot = name.find_last_of('.');
+    return dot == std::string::npos ? "" : name.substr(dot);
+}
+
+bool equalIgnoringAsciiCase(const std::string& a, const std::string& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::toupper(static_cast<unsigned char>(x)) ==
+               std::toupper(static_cast<unsigned char>(y));
+    });
+}
+
+// Files are taken when they are plain, read-only, archive, compressed, encrypted or not content
+// indexed; a file that is only hidden and/or system is passed over. Nothing is excluded.
+bool meetsAttributeFilter(std::uint32_t attributes) {
+    if (attributes & kAttributeNotContentIndexed)
+        return true;
+    if (attributes == 0 || attributes == kAttributeNormal)
+        return true;
+    return (attributes & (kAttributeReadOnly | kAttributeArchive | kAttributeCompressed |
+                          kAttributeEncrypted)) != 0;
+}
+
+// The zlib level of each effort and the general-purpose bits 2:1 that name it.
+struct Effort {
+    int level;
+    std::uint16_t flags;
+};
+
+Effort effortOf(TDeflateType type) {
+    switch (type) {
+    case TDeflateType::dtDeflateS:
+        return {0, 0x6};
+    case TDeflateType::dtDeflateF:
+        return {1, 0x4};
+    case TDeflateType::dtDeflateX:
+        return {9, 0x2};
+    case TDeflateType::dtDeflateN:
+        break;
+    }
+    return {Z_DEFAULT_COMPRESSION, 0x0};
+}
+
+std::uint16_t nameFlagsOf(const std::string& name) {
+    const bool ascii = std::all_of(name.begin(), name.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return ascii ? 0 : zip::kFlagUtf8Name;
+}
+
+// Whether the local header must carry 64-bit sizes: decided before the data is written, with
+// room for Deflate's worst-case growth.
+bool needsZip64Sizes(std::uint64_t size) {
+    return size + size / 1024 + 65536 >= zip::kMax32;
+}
+
+} // namespace
+
+class TZip::Operation {
+public:
+    Operation(TZip& zip, std::vector<ZipFailure>& reports)
+        : m_zip(zip)
+        , m_reports(reports) {}
+
+    int run(const std::string& archivePath, const std::string& filePath);
+
+private:
+    struct NewEntry {
+        std::string centralHeader;
+        AddedEntry added;
+    };
+
+    int fail(int code, const std::string& fileName) {
+        m_reports.push_back({code, fileName});
+        return 0;
+    }
+    std::string archivePathOf(const std::string& path) const;
+    int levelFor(const std::string& name) const;
+    void checkpoint() { m_zip.m_host.longOperationCheckpoint(); }
+    std::optional<NewEntry> writeNewEntry(ArchiveWriter& writer, const std::string& filePath,
+                                          const FileStatus& file);
+
+    TZip& m_zip;
+    std::vector<ZipFailure>& m_reports;
+};
+
+std::string TZip::Operation::archivePathOf(const std::string& path) const {
+    return extensionOf(path).empty() ? path + m_zip.DefaultExt : path;
+}
+
+int TZip::Operation::levelFor(const std::string& name) const {
+    const std::string extension = extensionOf(name);
+    const auto& stored = m_zip.StoreFilesOfType;
+    if (!extension.empty() && std::any_of(stored.begin(), stored.end(), [&](const auto& type) {
+            return equalIgnoringAsciiCase(type, extension);
+        }))
+        return 0;
+    return effortOf(m_zip.DeflateType).level;
+}
+
+int TZip::Operation::run(const std::string& archivePath, const std::string& filePath) {
+    const std::string archive = archivePathOf(archivePath);
+    const std::string folder = parentFolder(archive);
+    std::optional<ArchiveWriter> writer;
+    if (folderExists(folder)) {
+        try {
+            writer.emplace(folder, archive);
+        } catch (const FileError&) {
+            return 0; // the folder does not accept files
+        }
+    }
+    if (!volumeIsReadable(archive))
+        return fail(kErrorNotAccessible, archive);
+    if (!writer)
+        return fail(kErrorInvalidDirectory, archive);
+
+    std::optional<FileReader> oldArchive;
+    ZipDirectory directory;
+    if (const auto existing = fileStatus(archive)) {
+        if (existing->attributes &
+            (kAttributeReadOnly | kAttributeHidden | kAttributeSystem | kAttributeDirectory))
+            return fail(kErrorRequiredEvent, archive);
+        try {
+            oldArchive.emplace(archive);
+            directory = ZipDirectory::read(*oldArchive);
+        } catch (const FileError&) {
+            return fail(kErrorOpening, archive);
+        } catch (const ZipFormatError&) {
+            return fail(kErrorReading, archive); // not an archive, or a damaged one: left alone
+        }
+    }
+
+    const auto file = m_zip.statusOf(filePath);
+    if (!file || (file->attributes & kAttributeDirectory) ||
+        !meetsAttributeFilter(file->attributes))
+        return fail(kErrorNothingToDo, filePath);
+    if (const ZipEntry* same = directory.findIgnoringCase(bareName(filePath))) {
+        const bool unchanged =
+            same->uncompressedSize == file->size &&
+            same->dosDateTime == dosDateTime(file->lastWrite) &&
+            (same->externalAttributes & kStoredAttributeMask) == file->attributes;
+        if (!unchanged)
+            fail(kErrorRequiredEvent, filePath); // nobody answers the replace question
+        return fail(kErrorNothingToDo, filePath);
+    }
+
+    std::string centralDirectory;
+    for (const ZipEntry& entry : directory.entries()) {
+        const std::uint64_t offset = writer->position();
+        writer->copyFrom(*oldArchive, entry.localHeaderOffset, entry.recordLength,
+                         [this] { checkpoint(); });
+        centralDirectory += zip::movedCentralHeader(
+            entry.centralHeader, entry.storedName, entry.centralExtra, entry.comment,
+            entry.uncompressedSize, entry.compressedSize, offset);
+    }
+    const std::optional<NewEntry> added = writeNewEntry(*writer, filePath, *file);
+    if (!added)
+        return 0;
+    centralDirectory += added->centralHeader;
+
+    const std::uint64_t directoryOffset = writer->position();
+    writer->write(centralDirectory);
+    writer->write(zip::endRecords(directory.entries().size() + 1, directoryOffset,
+                                  centralDirectory.size(), directory.comment()));
+    oldArchive.reset();
+    writer->commit();
+    m_zip.m_lastAdded = added->added;
+    return 1;
+}
+
+std::optional<TZip::Operation::NewEntry> TZip::Operation::writeNewEntry(ArchiveWriter& writer,
+                                                                        const std::string& filePath,
+                                                                        const FileStatus& file) {
+    std::optional<FileReader> source;
+    try {
+        source.emplace(filePath);
+    } catch (const FileError&) {
+        fail(kErrorOpening, filePath);
+        return std::nullopt;
+    }
+    const std::string name = bareName(filePath);
+    const std::uint64_t offset = writer.position();
+    const bool zip64 = needsZip64Sizes(file.size);
+    zip::EntryFields fields;
+    fields.dosDateTime = dosDateTime(file.lastWrite);
+    fields.uncompressedSize = file.size;
+    writer.write(zip::localHeader(fields, name, zip64)); // rewritten once the data is known
+
+    EntryData data;
+    try {
+        SourceReader reader(*source, file.size, [this] { checkpoint(); });
+        data = writeEntryData(reader, levelFor(name), writer);
+    } catch (const ZipFailure& failure) {
+        if (failure.code != kErrorReading)
+            throw;
+        fail(failure.code, failure.fileName);
+        return std::nullopt;
+    }
+    fields.method = data.method;
+    fields.flags = nameFlagsOf(name);
+    if (data.method == zip::kMethodDeflated)
+        fields.flags |= effortOf(m_zip.DeflateType).flags;
+    fields.crc32 = data.crc32;
+    fields.compressedSize = data.compressedSize;
+    writer.writeAt(offset, zip::localHeader(fields, name, zip64));
+    return NewEntry{
+        zip::newCentralHeader(fields, name, file.attributes & kStoredAttributeMask, offset),
+        {name, file.size, data.crc32}};
+}
+
+TZip::TZip(Host& host)
+    : m_host(host) {}
+
+std::optional<FileStatus> TZip::statusOf(const std::string& path) const {
+    return fileStatus(path);
+}
+
+int TZip::CompressFile(const std::string& archivePath, const std::string& filePath) {
+    m_lastAdded.reset();
+    std::vector<ZipFailure> reports;
+    int added = 0;
+    try {
+        added = m_host.runLong([&] {
+            try {
+                return Operation(*this, reports).run(archivePath, filePath);
+            } catch (const ZipFailure& failure) {
+                reports.push_back(failure);
+                return 0;
+            }
+        });
+    } catch (...) {
+        added = 0; // out of memory or a zlib failure: nothing was replaced
+    }
+    for (const ZipFailure& report : reports) {
+        try {
+            if (OnError)
+                OnError(report.fileName, report.code, zipErrorText(report.code));
+        } catch (...) {
+        }
+    }
+    return added;
+}
+
+} // namespace korvane

@@ -1,0 +1,28 @@
+#include "archive/ZipErrors.h"
+
+namespace korvane {
+
+std::string zipErrorText(int code) {
+    switch (code) {
+    case kErrorWriting:
+        return "Error writing to file";
+    case kErrorInvalidDirectory:
+        return "Invalid directory";
+    case kErrorDiskFull:
+        return "Disk full";
+    case kErrorNotAccessible:
+        return "is not accessible";
+    case kErrorOpening:
+        return "Error opening file";
+    case kErrorReading:
+        return "Error reading file or unexpected end of file";
+    case kErrorNothingToDo:
+        return "Nothing to do";
+    case kErrorRequiredEvent:
+        return "Required event not assigned";
+    default:
+        return {};
+    }
+}
+
+} // namespace korvane

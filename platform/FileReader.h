@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace korvane {
+
+// A file open for reading that others may still read and write. Throws FileError with the
+// system's reason.
+class FileReader {
+public:
+    explicit FileReader(const std::string& path);
+    ~FileReader();
+    FileReader(const FileReader&) = delete;
+    FileReader& operator=(const FileReader&) = delete;
+
+    // Reads up to count bytes at the current position; fewer only at the end of the file.
+    std::size_t read(char* buffer, std::size_t count);
+    // The same at an absolute position, leaving the current one where it is.
+    std::size_t readAt(std::uint64_t position, char* buffer, std::size_t count);
+    std::uint64_t size() const;
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+    int m_descriptor = -1;
+};
+
+} // namespace korvane

@@ -1,0 +1,63 @@
+#include "platform/FileReader.h"
+
+#include "platform/FileError.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace korvane {
+namespace {
+
+// Repeats a read call until count bytes have come or the file ends.
+template <typename ReadSome>
+std::size_t readFully(const std::string& path, std::size_t count, ReadSome readSome) {
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t got = readSome(done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw FileError("Cannot read", path, errno);
+        if (got == 0)
+            break;
+        done += static_cast<std::size_t>(got);
+    }
+    return done;
+}
+
+} // namespace
+
+FileReader::FileReader(const std::string& path)
+    : m_path(path) {
+    m_descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (m_descriptor < 0)
+        throw FileError("Cannot open", path, errno);
+}
+
+FileReader::~FileReader() {
+    ::close(m_descriptor);
+}
+
+std::size_t FileReader::read(char* buffer, std::size_t count) {
+    return readFully(m_path, count, [&](std::size_t done) {
+        return ::read(m_descriptor, buffer + done, count - done);
+    });
+}
+
+std::size_t FileReader::readAt(std::uint64_t position, char* buffer, std::size_t count) {
+    return readFully(m_path, count, [&](std::size_t done) {
+        return ::pread(m_descriptor, buffer + done, count - done,
+                       static_cast<off_t>(position + done));
+    });
+}
+
+std::uint64_t FileReader::size() const {
+    struct stat status {};
+    if (::fstat(m_descriptor, &status) != 0)
+        throw FileError("Cannot read the size of", m_path, errno);
+    return static_cast<std::uint64_t>(status.st_size);
+}
+
+} // namespace korvane

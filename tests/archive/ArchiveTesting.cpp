@@ -1,0 +1,66 @@
+#include "tests/archive/ArchiveTesting.h"
+
+#include <zlib.h>
+
+#include <fcntl.h>
+#include <random>
+#include <stdexcept>
+#include <sys/stat.h>
+
+namespace korvane::testing {
+
+ZipBench::ZipBench() {
+    zip.OnError = [this](const std::string& fileName, int code, const std::string& text) {
+        reports.push_back({fileName, code, text});
+    };
+}
+
+std::vector<int> ZipBench::codes() const {
+    std::vector<int> codes;
+    for (const Report& report : reports)
+        codes.push_back(report.code);
+    return codes;
+}
+
+std::string randomBytes(std::size_t count, unsigned seed) {
+    std::mt19937 generator(seed);
+    std::string bytes(count, '\0');
+    for (char& c : bytes)
+        c = static_cast<char>(generator() & 0xFF);
+    return bytes;
+}
+
+std::string compressibleBytes(std::size_t count) {
+    std::string bytes;
+    for (int row = 0; bytes.size() < count; ++row)
+        bytes += std::to_string(row) + "|POPESCU ION|BUCURESTI|2006-03-15|" +
+                 std::to_string(row * 7919 % 100000) + "\r\n";
+    bytes.resize(count);
+    return bytes;
+}
+
+void setLastWrite(const std::string& path, const LocalTime& local) {
+    const auto since = fromLocalTime(local).time_since_epoch();
+    timespec times[2];
+    times[0].tv_sec = times[1].tv_sec =
+        std::chrono::duration_cast<std::chrono::seconds>(since).count();
+    times[0].tv_nsec = times[1].tv_nsec = 0;
+    if (::utimensat(AT_FDCWD, path.c_str(), times, 0) != 0)
+        throw std::runtime_error("cannot set the time of " + path);
+}
+
+std::uint32_t crcOf(const std::string& bytes) {
+    return static_cast<std::uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+}
+
+std::uint16_t field16(const std::string& bytes, std::size_t at) {
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes.at(at)) |
+                                      static_cast<unsigned char>(bytes.at(at + 1)) << 8);
+}
+
+std::uint32_t field32(const std::string& bytes, std::size_t at) {
+    return field16(bytes, at) | static_cast<std::uint32_t>(field16(bytes, at + 2)) << 16;
+}
+
+} // namespace korvane::testing

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "archive/TZip.h"
+#include "platform/Clock.h"
+#include "platform/InlineHost.h"
+#include "tests/support/TemporaryFolder.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace korvane::testing {
+
+// What a test of the archive writer works with: a folder, an inline host and a writer whose
+// reports are kept.
+struct ZipBench {
+    ZipBench();
+
+    struct Report {
+        std::string fileName;
+        int code;
+        std::string text;
+        bool operator==(const Report&) const = default;
+    };
+    std::vector<int> codes() const;
+
+    TemporaryFolder folder;
+    InlineHost host;
+    TZip zip{host};
+    std::vector<Report> reports;
+};
+
+std::string randomBytes(std::size_t count, unsigned seed = 1);
+// Row-like text that Deflate shrinks well.
+std::string compressibleBytes(std::size_t count);
+void setLastWrite(const std::string& path, const LocalTime& local);
+std::uint32_t crcOf(const std::string& bytes);
+
+// Little-endian fields of a byte string.
+std::uint16_t field16(const std::string& bytes, std::size_t at);
+std::uint32_t field32(const std::string& bytes, std::size_t at);
+
+} // namespace korvane::testing

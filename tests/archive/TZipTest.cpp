@@ -1,0 +1,466 @@
+#include "archive/TZip.h"
+
+#include "archive/ZipDirectory.h"
+#include "platform/DosDateTime.h"
+#include "tests/archive/ArchiveTesting.h"
+#include "tests/support/ArchiveCheck.h"
+#include "tests/support/FileSizeLimit.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace korvane {
+namespace {
+
+using testing::archiveHolds;
+using testing::compressibleBytes;
+using testing::field16;
+using testing::field32;
+using testing::randomBytes;
+using testing::readBytes;
+using testing::writeBytes;
+using testing::ZipBench;
+
+const LocalTime kBackupTime{2006, 3, 15, 14, 30, 5};
+
+// The bytes of a small archive of one entry.
+std::string smallArchive() {
+    ZipBench bench;
+    writeBytes(bench.folder.file("OTHER.bak"), compressibleBytes(3000));
+    bench.zip.CompressFile(bench.folder.file("OTHER.zip"), bench.folder.file("OTHER.bak"));
+    return readBytes(bench.folder.file("OTHER.zip"));
+}
+
+void runShell(const std::string& command) {
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+TEST(TZip, NewArchiveHoldsOneRecordItsCentralHeaderAndTheEndRecord) {
+    ZipBench bench;
+    const std::string name = "SALES_20060315_143005.bak";
+    const std::string bak = bench.folder.file(name);
+    const std::string content = compressibleBytes(300000); // three read blocks
+    writeBytes(bak, content);
+    testing::setLastWrite(bak, kBackupTime);
+    const std::string archive = bench.folder.file("SALES_20060315_143005.zip");
+
+    ASSERT_EQ(bench.zip.CompressFile(archive, bak), 1);
+
+    const std::string bytes = readBytes(archive);
+    const std::uint32_t compressed = field32(bytes, 18);
+    const std::size_t directory = 30 + name.size() + compressed;
+    EXPECT_EQ(field32(bytes, 0), 0x04034B50u);
+    EXPECT_EQ(field16(bytes, 4), 20);
+    EXPECT_EQ(field16(bytes, 6), 0); // normal effort, no data descriptor
+    EXPECT_EQ(field16(bytes, 8), 8);
+    EXPECT_EQ(field32(bytes, 10), dosDateTime(fromLocalTime(kBackupTime)));
+    EXPECT_EQ(field16(bytes, 10) & 0x1F, 2); // 14:30:05 kept as 14:30:04
+    EXPECT_EQ(field32(bytes, 14), testing::crcOf(content));
+    EXPECT_LT(compressed, content.size() / 4);
+    EXPECT_EQ(field32(bytes, 22), content.size());
+    EXPECT_EQ(bytes.substr(30, name.size()), name);
+
+    ASSERT_EQ(bytes.size(), directory + 46 + name.size() + 22);
+    EXPECT_EQ(field32(bytes, directory), 0x02014B50u);
+    EXPECT_EQ(field16(bytes, directory + 4), 20);
+    EXPECT_EQ(bytes.substr(directory + 8, 24), bytes.substr(6, 24));
+    EXPECT_EQ(field16(bytes, directory + 32), 0); // no comment
+    EXPECT_EQ(field16(bytes, directory + 36), 1); // internal attributes
+    EXPECT_EQ(field32(bytes, directory + 38), 0x20u);
+    EXPECT_EQ(field32(bytes, directory + 42), 0u);
+    const std::size_t end = directory + 46 + name.size();
+    EXPECT_EQ(field32(bytes, end), 0x06054B50u);
+    EXPECT_EQ(field16(bytes, end + 8), 1);
+    EXPECT_EQ(field16(bytes, end + 10), 1);
+    EXPECT_EQ(field32(bytes, end + 12), 46 + name.size());
+    EXPECT_EQ(field32(bytes, end + 16), directory);
+
+    const AddedEntry added{name, content.size(), testing::crcOf(content)};
+    EXPECT_EQ(bench.zip.lastAdded(), added);
+    EXPECT_TRUE(archiveListsEntry(archive, added));
+    EXPECT_TRUE(archiveHolds(archive, {{name, bak}}));
+    EXPECT_TRUE(bench.reports.empty());
+    EXPECT_EQ(bench.host.longOperations(), 1);
+    EXPECT_GE(bench.host.pendingMessageRuns(), 3); // pending messages ran between the blocks
+    EXPECT_EQ(bench.folder.entries(),
+              (std::vector<std::string>{name, "SALES_20060315_143005.zip"}));
+}
+
+TEST(TZip, AddingKeepsTheRecordsOfAnArchiveMadeByZip) {
+    ZipBench bench;
+    const std::string work = bench.folder.file("made");
+    std::filesystem::create_directory(work);
+    writeBytes(work + "/a.txt", "hello\n");
+    writeBytes(work + "/b.dat", randomBytes(5000));
+    // A prefix before the first record makes every kept offset move when the archive is rebuilt.
+    runShell("cd " + work +
+             " && zip -q old.zip a.txt b.dat && echo 'the comment' | zip -zq old.zip" +
+             " && (head -c 100 /dev/zero; cat old.zip) > prefixed.zip && zip -Aq prefixed.zip");
+    const std::string archive = work + "/prefixed.zip";
+    const std::string before = readBytes(archive);
+    const ZipDirectory old = ZipDirectory::read(archive);
+    ASSERT_EQ(old.entries().size(), 2u);
+    const std::string bak = bench.folder.file("SALES.bak");
+    writeBytes(bak, compressibleBytes(20000));
+
+    ASSERT_EQ(bench.zip.CompressFile(archive, bak), 1);
+
+    const std::string after = readBytes(archive);
+    const ZipDirectory rebuilt = ZipDirectory::read(archive);
+    ASSERT_EQ(rebuilt.entries().size(), 3u);
+    std::uint64_t expectedOffset = 0;
+    for (std::size_t i = 0; i < 2; ++i) {
+        const ZipEntry& was = old.entries()[i];
+        const ZipEntry& now = rebuilt.entries()[i];
+        EXPECT_EQ(now.localHeaderOffset, expectedOffset);
+        EXPECT_EQ(after.substr(now.localHeaderOffset, now.recordLength),
+                  before.substr(was.localHeaderOffset, was.recordLength));
+        EXPECT_EQ(now.centralHeader.substr(4, 38), was.centralHeader.substr(4, 38));
+        EXPECT_EQ(now.centralExtra, was.centralExtra); // the time and owner fields of zip
+        EXPECT_FALSE(now.centralExtra.empty());
+        expectedOffset += was.recordLength;
+    }
+    EXPECT_EQ(rebuilt.entries()[2].name, "SALES.bak");
+    EXPECT_EQ(rebuilt.comment(), "the comment");
+    EXPECT_TRUE(archiveHolds(
+        archive, {{"a.txt", work + "/a.txt"}, {"b.dat", work + "/b.dat"}, {"SALES.bak", bak}}));
+}
+
+TEST(TZip, AddingKeepsEntriesWrittenWithDataDescriptors) {
+    ZipBench bench;
+    writeBytes(bench.folder.file("a.txt"), compressibleBytes(3000));
+    writeBytes(bench.folder.file("b.dat"), randomBytes(700));
+    const std::string archive = bench.folder.file("streamed.zip");
+    // Written to a pipe, zip cannot go back and follows each entry with a data descriptor.
+    runShell("cd " + bench.folder.path() + " && zip -q - a.txt b.dat | cat > streamed.zip");
+    const std::string bak = bench.folder.file("SALES.bak");
+    writeBytes(bak, compressibleBytes(1000));
+
+    ASSERT_EQ(bench.zip.CompressFile(archive, bak), 1);
+
+    EXPECT_TRUE(archiveHolds(archive, {{"a.txt", bench.folder.file("a.txt")},
+                                       {"b.dat", bench.folder.file("b.dat")},
+                                       {"SALES.bak", bak}}));
+}
+
+TEST(TZip, SmallAndEmptyFilesAreStoredWhenDeflateDoesNotHelp) {
+    struct Case {
+        const char* what;
+        std::string content;
+        std::uint16_t method;
+    };
+    const Case cases[] = {
+        {"empty", "", 0},
+        {"one byte", "x", 0},
+        {"100 identical bytes", std::string(100, 'A'), 8},
+        {"10 random bytes", randomBytes(10), 0},
+        {"256 random bytes", randomBytes(256), 0},
+        {"257 random bytes, streamed", randomBytes(257), 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZipBench bench;
+        const std::string file = bench.folder.file("data.bin");
+        writeBytes(file, c.content);
+        const std::string archive = bench.folder.file("data.zip");
+        ASSERT_EQ(bench.zip.CompressFile(archive, file), 1);
+        const std::string bytes = readBytes(archive);
+        EXPECT_EQ(field16(bytes, 6), 0); // flags
+        EXPECT_EQ(field16(bytes, 8), c.method);
+        EXPECT_EQ(field32(bytes, 14), testing::crcOf(c.content));
+        if (c.method == 0)
+            EXPECT_EQ(field32(bytes, 18), c.content.size());
+        else
+            EXPECT_LE(field32(bytes, 18), c.content.size() + 5);
+        EXPECT_EQ(field32(bytes, 22), c.content.size());
+        EXPECT_TRUE(archiveHolds(archive, {{"data.bin", file}}));
+    }
+}
+
+TEST(TZip, EffortSetsTheFlagsAndArchiveTypesAreStoredAtLevelZero) {
+    struct Case {
+        TDeflateType type;
+        const char* fileName;
+        std::uint16_t flags;
+        bool shrinks;
+    };
+    const Case cases[] = {
+        {TDeflateType::dtDeflateN, "backup.bak", 0x0, true},
+        {TDeflateType::dtDeflateS, "backup.bak", 0x6, false}, // level 0
+        {TDeflateType::dtDeflateF, "backup.bak", 0x4, true},
+        {TDeflateType::dtDeflateX, "backup.bak", 0x2, true},
+        {TDeflateType::dtDeflateN, "backup.Zip", 0x0, false},
+        {TDeflateType::dtDeflateX, "old.tar.GZ", 0x2, false},
+    };
+    const std::string content = compressibleBytes(200000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fileName + std::string(" at ") + std::to_string(static_cast<int>(c.type)));
+        ZipBench bench;
+        bench.zip.DeflateType = c.type;
+        const std::string file = bench.folder.file(c.fileName);
+        writeBytes(file, content);
+        const std::string archive = bench.folder.file("packed.zip");
+        ASSERT_EQ(bench.zip.CompressFile(archive, file), 1);
+        const std::string bytes = readBytes(archive);
+        EXPECT_EQ(field16(bytes, 6), c.flags);
+        EXPECT_EQ(field16(bytes, 8), 8);
+        EXPECT_EQ(field32(bytes, 18) < content.size(), c.shrinks);
+        EXPECT_TRUE(archiveHolds(archive, {{c.fileName, file}}));
+    }
+}
+
+TEST(TZip, ArchivePathWithoutExtensionGetsZip) {
+    ZipBench bench;
+    const std::string file = bench.folder.file("BAZA.BAK");
+    writeBytes(file, compressibleBytes(1000));
+    ASSERT_EQ(bench.zip.CompressFile(bench.folder.file("BAZA_20060115_143005"), file), 1);
+    EXPECT_TRUE(archiveHolds(bench.folder.file("BAZA_20060115_143005.zip"), {{"BAZA.BAK", file}}));
+}
+
+TEST(TZip, NonAsciiNameIsStoredAsUtf8WithItsFlag) {
+    ZipBench bench;
+    const std::string name = "BAZ\xC4\x82_\xC8\x98TIIN\xC8\x9A\xC4\x82.bak"; // BAZĂ_ȘTIINȚĂ.bak
+    const std::string file = bench.folder.file(name);
+    writeBytes(file, compressibleBytes(5000));
+    const std::string archive = bench.folder.file("baza.zip");
+    ASSERT_EQ(bench.zip.CompressFile(archive, file), 1);
+    const std::string bytes = readBytes(archive);
+    EXPECT_EQ(field16(bytes, 6), 0x0800);
+    EXPECT_EQ(bytes.substr(30, name.size()), name);
+    EXPECT_TRUE(archiveHolds(archive, {{name, file}}));
+}
+
+TEST(TZip, SameNameInAnyLetterCaseLeavesTheArchiveAsItWas) {
+    struct Case {
+        const char* what;
+        std::string content;
+        std::vector<int> codes;
+    };
+    const std::string original = compressibleBytes(4000);
+    const Case cases[] = {
+        {"same size and time", original, {25268}},
+        {"other content", compressibleBytes(4001), {25270, 25268}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZipBench bench;
+        const std::string first = bench.folder.file("SALES.bak");
+        writeBytes(first, original);
+        testing::setLastWrite(first, kBackupTime);
+        const std::string archive = bench.folder.file("SALES.zip");
+        ASSERT_EQ(bench.zip.CompressFile(archive, first), 1);
+        const std::string before = readBytes(archive);
+
+        const std::string second = bench.folder.file("sales.BAK");
+        writeBytes(second, c.content);
+        testing::setLastWrite(second, kBackupTime);
+        EXPECT_EQ(bench.zip.CompressFile(archive, second), 0);
+        EXPECT_FALSE(bench.zip.lastAdded());
+        EXPECT_EQ(readBytes(archive), before);
+        EXPECT_EQ(bench.codes(), c.codes);
+        EXPECT_EQ(bench.reports.back().text, "Nothing to do");
+    }
+}
+
+// A writer that sees the files the test wants it to see.
+class ScriptedStatusZip : public TZip {
+public:
+    using TZip::TZip;
+    std::optional<FileStatus> status;
+
+protected:
+    std::optional<FileStatus> statusOf(const std::string&) const override { return status; }
+};
+
+TEST(TZip, FilesPassedOverByTheAttributeTestAreNotAdded) {
+    struct Case {
+        std::uint32_t attributes;
+        int result;
+    };
+    const Case cases[] = {
+        {0x02, 0},   {0x04, 0},   {0x06, 0},              // hidden and/or system only
+        {0x00, 1},   {0x80, 1},   {0x01, 1},   {0x22, 1}, // plain, normal, read-only, archive
+        {0x2002, 1}, {0x0802, 1}, {0x4002, 1},            // not indexed, compressed, encrypted
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        testing::TemporaryFolder folder;
+        InlineHost host;
+        ScriptedStatusZip zip(host);
+        std::vector<int> codes;
+        zip.OnError = [&](const std::string&, int code, const std::string&) {
+            codes.push_back(code);
+        };
+        const std::string file = folder.file("SALES.bak");
+        writeBytes(file, "backup");
+        zip.status = FileStatus{c.attributes, 6, fromLocalTime(kBackupTime)};
+        EXPECT_EQ(zip.CompressFile(folder.file("SALES.zip"), file), c.result);
+        EXPECT_EQ(folder.entries().size(), static_cast<std::size_t>(1 + c.result));
+        EXPECT_EQ(codes, c.result ? std::vector<int>{} : std::vector<int>{25268});
+    }
+}
+
+TEST(TZip, FailuresBeforeWritingLeaveEverythingAsItWas) {
+    struct Case {
+        const char* what;
+        // Prepares the folder; returns the archive path and the file path.
+        std::function<std::pair<std::string, std::string>(testing::TemporaryFolder&)> prepare;
+        int code;
+    };
+    const auto bakIn = [](testing::TemporaryFolder& folder) {
+        writeBytes(folder.file("SALES.bak"), compressibleBytes(1000));
+        return folder.file("SALES.bak");
+    };
+    const Case cases[] = {
+        {"archive folder missing",
+         [&](auto& folder) {
+             return std::pair{folder.file("missing/SALES.zip"), bakIn(folder)};
+         },
+         25158},
+        {"file missing",
+         [](auto& folder) {
+             return std::pair{folder.file("SALES.zip"), folder.file("SALES.bak")};
+         },
+         25268},
+        {"file is a folder",
+         [](auto& folder) {
+             std::filesystem::create_directory(folder.file("SALES.bak"));
+             return std::pair{folder.file("SALES.zip"), folder.file("SALES.bak")};
+         },
+         25268},
+        {"read-only archive",
+         [&](auto& folder) {
+             writeBytes(folder.file("SALES.zip"), smallArchive());
+             ::chmod(folder.file("SALES.zip").c_str(), 0444);
+             return std::pair{folder.file("SALES.zip"), bakIn(folder)};
+         },
+         25270},
+        {"hidden archive",
+         [&](auto& folder) {
+             writeBytes(folder.file(".SALES.zip"), smallArchive());
+             return std::pair{folder.file(".SALES.zip"), bakIn(folder)};
+         },
+         25270},
+        {"a folder at the archive path",
+         [&](auto& folder) {
+             std::filesystem::create_directory(folder.file("SALES.zip"));
+             return std::pair{folder.file("SALES.zip"), bakIn(folder)};
+         },
+         25270},
+        {"not a ZIP archive",
+         [&](auto& folder) {
+             writeBytes(folder.file("SALES.zip"), "Server=(local)\r\nUser=sa\r\n");
+             return std::pair{folder.file("SALES.zip"), bakIn(folder)};
+         },
+         25236},
+        {"directory offset past its end",
+         [&](auto& folder) {
+             std::string archive = smallArchive();
+             archive[archive.size() - 6] ^= 0x40; // the directory offset's low byte
+             writeBytes(folder.file("SALES.zip"), archive);
+             return std::pair{folder.file("SALES.zip"), bakIn(folder)};
+         },
+         25236},
+        {"cut short",
+         [&](auto& folder) {
+             const std::string archive = smallArchive();
+             writeBytes(folder.file("SALES.zip"), archive.substr(0, archive.size() / 2) +
+                                                      archive.substr(archive.size() - 22));
+             return std::pair{folder.file("SALES.zip"), bakIn(folder)};
+         },
+         25236},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZipBench bench;
+        const auto [archive, file] = c.prepare(bench.folder);
+        const std::vector<std::string> entriesBefore = bench.folder.entries();
+        const bool existed = std::filesystem::is_regular_file(archive);
+        const std::string before = existed ? readBytes(archive) : "";
+
+        EXPECT_EQ(bench.zip.CompressFile(archive, file), 0);
+
+        EXPECT_EQ(bench.codes(), std::vector<int>{c.code});
+        EXPECT_EQ(bench.folder.entries(), entriesBefore);
+        if (existed) {
+            EXPECT_EQ(readBytes(archive), before);
+        }
+    }
+}
+
+TEST(TZip, FileThatCannotBeOpenedIsReported) {
+    testing::TemporaryFolder folder;
+    InlineHost host;
+    ScriptedStatusZip zip(host);
+    std::vector<testing::ZipBench::Report> reports;
+    zip.OnError = [&](const std::string& fileName, int code, const std::string& text) {
+        reports.push_back({fileName, code, text});
+    };
+    zip.status = FileStatus{kAttributeArchive, 10, fromLocalTime(kBackupTime)};
+    const std::string file = folder.file("gone.bak"); // listed, but gone when it is opened
+    EXPECT_EQ(zip.CompressFile(folder.file("SALES.zip"), file), 0);
+    EXPECT_EQ(reports,
+              (std::vector<testing::ZipBench::Report>{{file, 25235, "Error opening file"}}));
+    EXPECT_TRUE(folder.entries().empty());
+}
+
+// An archive with entries, then a failure while the new one is written.
+class TZipFailingUpdate : public ::testing::Test {
+protected:
+    void SetUp() override {
+        writeBytes(m_bench.folder.file("FIRST.bak"), compressibleBytes(50000));
+        ASSERT_EQ(m_bench.zip.CompressFile(m_archive, m_bench.folder.file("FIRST.bak")), 1);
+        m_before = readBytes(m_archive);
+        m_entriesBefore = m_bench.folder.entries();
+        writeBytes(m_bak, randomBytes(1000000));
+        m_entriesBefore.push_back("SECOND.bak");
+        std::sort(m_entriesBefore.begin(), m_entriesBefore.end());
+    }
+
+    void expectOldArchiveIntact(int code, const std::string& fileName) {
+        EXPECT_EQ(m_bench.reports,
+                  (std::vector<ZipBench::Report>{{fileName, code, zipText(code)}}));
+        EXPECT_EQ(readBytes(m_archive), m_before);
+        EXPECT_EQ(m_bench.folder.entries(), m_entriesBefore); // no temporary file
+        EXPECT_TRUE(archiveHolds(m_archive, {{"FIRST.bak", m_bench.folder.file("FIRST.bak")}}));
+    }
+
+    static std::string zipText(int code) {
+        return code == 25136 ? "Error writing to file"
+                             : "Error reading file or unexpected end of file";
+    }
+
+    ZipBench m_bench;
+    std::string m_archive = m_bench.folder.file("ARCHIVE.zip");
+    std::string m_bak = m_bench.folder.file("SECOND.bak");
+    std::string m_before;
+    std::vector<std::string> m_entriesBefore;
+};
+
+TEST_F(TZipFailingUpdate, DiskFullHalfWay) {
+    int result = -1;
+    {
+        testing::FileSizeLimit diskFull(m_before.size() + 300000);
+        result = m_bench.zip.CompressFile(m_archive, m_bak);
+    }
+    EXPECT_EQ(result, 0);
+    expectOldArchiveIntact(25136, m_archive);
+}
+
+TEST_F(TZipFailingUpdate, FileCutShortWhileItIsRead) {
+    int checkpoints = 0;
+    m_bench.host.onPendingMessages = [&] {
+        if (++checkpoints == 3) {
+            ASSERT_EQ(::truncate(m_bak.c_str(), 200000), 0);
+        }
+    };
+    EXPECT_EQ(m_bench.zip.CompressFile(m_archive, m_bak), 0);
+    expectOldArchiveIntact(25236, m_bak);
+}
+
+} // namespace
+} // namespace korvane
