@@ -53,7 +53,10 @@ public:
         : m_onMessage(onMessage) {}
 
     void take(OdbcReturn code, const OdbcRecords& records) {
-        m_failed = m_failed || code == OdbcReturn::Error;
+        if (code == OdbcReturn::Error) {
+            m_failed = true;
+            m_failingCall = records;
+        }
         for (const OdbcRecord& record : records) {
             if (!IsInformational(record))
                 m_errors.push_back(record);
@@ -63,8 +66,14 @@ public:
     }
     bool failed() const { return m_failed || !m_errors.empty(); }
     const OdbcRecords& errors() const { return m_errors; }
-    std::string errorText() const {
-        const std::string text = ErrorText(m_errors);
+    std::string errorText(bool linkBroken) const {
+        std::string text = ErrorText(m_errors);
+        // FreeTDS reports a connection cut in mid-command only as a note ("Unexpected EOF").
+        for (const OdbcRecord& record : m_failingCall)
+            if (text.empty() && IsInformational(record))
+                text = MessageText(record);
+        if (linkBroken)
+            text = "The connection to the server was lost." + (text.empty() ? "" : "\r\n" + text);
         return text.empty() ? "The server ended the command with an error but sent no message."
                             : text;
     }
@@ -72,6 +81,7 @@ public:
 private:
     const SqlConnection::MessageCallback& m_onMessage;
     OdbcRecords m_errors;
+    OdbcRecords m_failingCall;
     bool m_failed = false;
 };
 
@@ -210,9 +220,10 @@ SqlRows SqlConnection::run(const std::string& text, const StringList& parameters
     SqlRows rows = readEverything(*m_connection, text, parameters, timeoutSeconds, outcome);
     if (!outcome.failed())
         return rows;
-    if (hasState(outcome.errors(), "08S01") || m_connection->isDead())
+    const bool linkBroken = hasState(outcome.errors(), "08S01") || m_connection->isDead();
+    if (linkBroken)
         m_connection.reset(); // the next operation reconnects
-    throw SqlError(outcome.errorText());
+    throw SqlError(outcome.errorText(linkBroken));
 }
 
 } // namespace korvane

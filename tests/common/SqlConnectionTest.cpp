@@ -206,23 +206,44 @@ TEST_F(SqlConnectionTest, AFailedCommandLeavesTheConnectionOpen) {
 }
 
 TEST_F(SqlConnectionTest, ABrokenLinkClosesTheConnectionAndTheNextCommandReconnects) {
-    fake.reply = [&](const std::string& text, const StringList&) {
-        if (text != "drop")
-            return FakeOdbc::Reply{FakeOdbc::Result{}};
-        fake.breakLinks();
-        return FakeOdbc::Reply{FakeOdbc::error("08S01", 20004, "Read from the server failed")};
+    // What FreeTDS reports when the server goes away in mid-command, and on a link already broken.
+    struct Case {
+        const char* name;
+        FakeOdbc::Result failure;
+        const char* text;
     };
-    ASSERT_EQ(connection.OpenSqlLogin("sa", "secret", "db1"), 0);
-    try {
-        connection.ExecuteCommand("drop");
-        FAIL() << "no error";
-    } catch (const SqlError& error) {
-        EXPECT_STREQ(error.what(), "Read from the server failed");
+    const Case cases[] = {
+        {"cut in mid-command",
+         {OdbcReturn::Error,
+          {{"01000", 20017, "[FreeTDS][SQL Server]Unexpected EOF from the server"}},
+          {},
+          {}},
+         "The connection to the server was lost.\r\nUnexpected EOF from the server"},
+        {"already broken", FakeOdbc::error("08S01", 0, "Communication link failure"),
+         "The connection to the server was lost.\r\nCommunication link failure"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeOdbc fake;
+        fake.reply = [&](const std::string& text, const StringList&) {
+            if (text != "drop")
+                return FakeOdbc::Reply{FakeOdbc::Result{}};
+            fake.breakLinks();
+            return FakeOdbc::Reply{c.failure};
+        };
+        SqlConnection connection(host, {11, 22, 33}, fake.odbc());
+        ASSERT_EQ(connection.OpenSqlLogin("sa", "secret", "db1"), 0);
+        try {
+            connection.ExecuteCommand("drop");
+            FAIL() << "no error";
+        } catch (const SqlError& error) {
+            EXPECT_STREQ(error.what(), c.text);
+        }
+        EXPECT_FALSE(connection.isOpen());
+        connection.ExecuteCommand("next");
+        EXPECT_EQ(fake.connects().size(), 2u);
+        EXPECT_EQ(fake.executions().back().connection, 1);
     }
-    EXPECT_FALSE(connection.isOpen());
-    connection.ExecuteCommand("next");
-    EXPECT_EQ(fake.connects().size(), 2u);
-    EXPECT_EQ(fake.executions().back().connection, 1);
 }
 
 TEST_F(SqlConnectionTest, AFailedReopenRaisesTheDriversTextWithoutThePassword) {
