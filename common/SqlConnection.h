@@ -27,7 +27,8 @@ struct SqlTimeouts {
 // stays alive meanwhile. One operation at a time.
 class SqlConnection {
 public:
-    // Receives each informational message of a command (progress, completion) as it arrives.
+    // Receives each informational message of a command (progress, completion) as it arrives. It
+    // runs inside the long operation, on whatever thread the host runs that on.
     using MessageCallback = std::function<void(const std::string& message)>;
 
     // odbc defaults to the system's driver manager.
