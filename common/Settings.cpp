@@ -1,29 +1,19 @@
 #include "common/Settings.h"
 
+#include "common/AsciiText.h"
 #include "platform/FileIO.h"
 
-#include <algorithm>
 #include <optional>
 
 namespace korvane {
 namespace {
-
-char asciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return asciiLower(x) == asciiLower(y);
-           });
-}
 
 std::optional<std::size_t> findKeyLine(const Settings& settings, std::string_view key) {
     for (std::size_t i = 0; i < settings.size(); ++i) {
         const std::string& line = settings[i];
         const auto equals = line.find('=');
         if (equals != std::string::npos &&
-            equalIgnoringAsciiCase(std::string_view(line).substr(0, equals), key))
+            EqualIgnoringAsciiCase(std::string_view(line).substr(0, equals), key))
             return i;
     }
     return std::nullopt;

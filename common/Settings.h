@@ -1,16 +1,14 @@
 #pragma once
 
+#include "common/StringList.h"
+
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace korvane {
 
-// An ordered list of text lines, each without its line end.
-using StringList = std::vector<std::string>;
-
-// The lines of backup.ini in file order. Lines are bytes: a value in any 8-bit code page or in
-// UTF-8 comes back unchanged when the file is saved.
+// The lines of backup.ini in file order, each without its line end. Lines are bytes: a value in
+// any 8-bit code page or in UTF-8 comes back unchanged when the file is saved.
 using Settings = StringList;
 
 // The lines of a settings file's content: a line ends at CR LF, a lone CR or a lone LF; a NUL ends

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace korvane {
+
+// Letter case and blanks of the ASCII range only, the same in every locale.
+
+char AsciiUpper(char c);
+std::string AsciiUpperCase(std::string_view text);
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);
+// Without the spaces and tabs at both ends.
+std::string_view TrimBlanks(std::string_view text);
+
+} // namespace korvane

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "common/Odbc.h"
+#include "common/SqlRow.h"
+#include "common/StringList.h"
+#include "platform/Host.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace korvane {
+
+// How long the connection waits, in seconds (0: for ever).
+struct SqlTimeouts {
+    int connect = 0;           // for a connection to open
+    int connectionCommand = 0; // for a command (ExecuteCommand)
+    int queryCommand = 0;      // for a query or a listing
+
+    static SqlTimeouts console() { return {999, 999, 999}; }
+    static SqlTimeouts restoreTool() { return {3600, 3600, 3600}; }
+};
+
+// A program's one connection to its SQL Server, always in "master". Closed at creation; opened by
+// the two Open calls and, with the connection string set last, by any command or listing that
+// finds it closed. Every server round trip runs through the host's long operation, so the window
+// stays alive meanwhile. One operation at a time.
+class SqlConnection {
+public:
+    // Receives each informational message of a command (progress, completion) as it arrives. It
+    // runs inside the long operation, on whatever thread the host runs that on.
+    using MessageCallback = std::function<void(const std::string& message)>;
+
+    // odbc defaults to the system's driver manager.
+    SqlConnection(Host& host, SqlTimeouts timeouts, std::unique_ptr<Odbc> odbc = nullptr);
+    ~SqlConnection();
+    SqlConnection(const SqlConnection&) = delete;
+    SqlConnection& operator=(const SqlConnection&) = delete;
+
+    // A SQL Server login, and when that fails for any reason, Windows authentication to the same
+    // server, whose string then stays set. 0 when a connection is open, -1 when neither opened.
+    // Errors are dropped.
+    int OpenWithFallback(const std::string& user, const std::string& password,
+                         const std::string& server);
+    // A SQL Server login only; its string stays set either way. 0 or -1; errors are dropped.
+    int OpenSqlLogin(const std::string& user, const std::string& password,
+                     const std::string& server);
+
+    // Runs one command to its end, all its results and messages read; rows are discarded. Throws
+    // SqlError with the server's text when the command (or the open before it) fails; a failed
+    // command leaves the connection open unless the link to the server broke, in which case the
+    // next operation reconnects.
+    void ExecuteCommand(const std::string& text, const MessageCallback& onMessage = {});
+    // The rows of a query's first result. Each "?" in text stands for one parameter, passed as a
+    // Unicode text apart from the command. Throws SqlError as ExecuteCommand does.
+    SqlRows OpenQuery(const std::string& text, const StringList& parameters = {});
+
+    // The server's databases by name, without master, model, msdb, Northwind, pubs and tempdb.
+    StringList ListUserDatabases();
+    // Every database of the server, in the server's order.
+    StringList ListAllDatabases();
+
+    void Close();
+    bool isOpen() const { return m_connection != nullptr; }
+
+private:
+    int open(const std::string& connectionString);
+    void openIfClosed();
+    SqlRows run(const std::string& text, const StringList& parameters, int timeoutSeconds,
+                const MessageCallback& onMessage);
+    void failOnBrokenLink(const OdbcRecords& records);
+    template <typename Work>
+    auto exclusive(Work&& work);
+
+    Host& m_host;
+    SqlTimeouts m_timeouts;
+    std::unique_ptr<Odbc> m_odbc;
+    std::string m_connectionString; // the OLE DB form set last; it holds the password
+    std::unique_ptr<OdbcConnection> m_connection;
+    bool m_busy = false;
+};
+
+} // namespace korvane

@@ -1,0 +1,41 @@
+#include "common/TimeStamp.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <locale>
+
+namespace korvane {
+namespace {
+
+TEST(TimeStamp, WritesEveryFieldWithItsLeadingZeros) {
+    struct Case {
+        LocalTime moment;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{2024, 3, 5, 7, 8, 9, 2}, "_20240305_070809"},
+        {{2024, 12, 31, 23, 59, 59, 2}, "_20241231_235959"},
+        {{2025, 1, 1, 0, 0, 0, 3}, "_20250101_000000"},
+        {{2024, 10, 20, 12, 30, 45, 7}, "_20241020_123045"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(FormatTimeStamp(c.moment), c.text);
+    }
+}
+
+TEST(TimeStamp, IsTheSameInAnyLocale) {
+    const LocalTime moment{2024, 3, 5, 17, 8, 9, 2};
+    const std::string inC = FormatTimeStamp(moment);
+    for (const char* name : {"ro_RO.UTF-8", "de_DE.UTF-8", "ar_EG.UTF-8", "C.UTF-8"}) {
+        if (std::setlocale(LC_ALL, name) == nullptr)
+            continue;
+        SCOPED_TRACE(name);
+        EXPECT_EQ(FormatTimeStamp(moment), inC);
+    }
+    std::setlocale(LC_ALL, "C");
+}
+
+} // namespace
+} // namespace korvane
