@@ -3,6 +3,7 @@
 #include "archive/ZipRecords.h"
 #include "platform/FileReader.h"
 #include "platform/TextCase.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
 
@@ -37,7 +38,7 @@ std::string utf8Name(std::string_view stored, std::uint16_t flags) {
     std::string name;
     for (char c : stored) {
         const auto byte = static_cast<unsigned char>(c);
-        appendUtf8(byte < 0x80 ? char32_t{byte} : char32_t{kCodePage437[byte - 0x80]}, name);
+        appendUtf8(name, byte < 0x80 ? char32_t{byte} : char32_t{kCodePage437[byte - 0x80]});
     }
     return name;
 }

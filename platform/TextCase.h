@@ -9,6 +9,4 @@ namespace korvane {
 // valid UTF-8 are kept as they are.
 std::string foldCase(std::string_view utf8);
 
-void appendUtf8(char32_t point, std::string& out);
-
 } // namespace korvane

@@ -24,8 +24,9 @@ TEST(Utf16, ReplacesWhatIsNotUtf8OrUtf16) {
     const Case cases[] = {
         {"a lone 8-bit byte (Windows-1250 a-breve)", "B\xe3ile", u"B\uFFFDile"},
         {"a sequence cut short", "ab\xc8", u"ab\uFFFD"},
-        {"an overlong slash", "\xc0\xaf", u"\uFFFD"},
-        {"an encoded surrogate", "\xed\xa0\x80", u"\uFFFD"},
+        // One replacement per byte that starts no valid sequence, as the Unicode standard advises.
+        {"an overlong slash", "\xc0\xaf", u"\uFFFD\uFFFD"},
+        {"an encoded surrogate", "\xed\xa0\x80", u"\uFFFD\uFFFD\uFFFD"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
