@@ -2,6 +2,7 @@
 
 #include "platform/TempFile.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,12 @@ std::string readWholeFile(const std::string& path);
 // Throws FileError; a failed write leaves the old file as it was.
 void writeWholeFile(const std::string& path, std::string_view bytes,
                     NewFilePermissions permissions);
+
+// Copies source to target through a temporary file beside target, so that target appears whole
+// or not at all, and never overwrites: false when a file named target exists. betweenBlocks runs
+// before each block copied. Throws FileError on any other failure.
+bool copyFileWithoutOverwrite(const std::string& source, const std::string& target,
+                              const std::function<void()>& betweenBlocks = {});
 
 // The folder part of a path, without its trailing separator; "." for a bare name.
 std::string parentFolder(const std::string& path);

@@ -34,9 +34,13 @@ public:
     // Flushes the content to disk and renames it over target in one step. Throws FileError; on
     // failure the target is left as it was and the temporary file is removed.
     void commitAs(const std::string& target);
+    // Flushes the content to disk and gives it the name target unless a file of that name exists;
+    // false then, and the temporary file is removed. Throws FileError on any other failure.
+    bool commitAsNew(const std::string& target);
 
 private:
     std::string linkUnderUniqueName();
+    bool placeWithoutReplacing(const std::string& target);
     std::string uniqueName() const;
     void discard();
 

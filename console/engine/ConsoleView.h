@@ -2,6 +2,7 @@
 
 #include "common/Settings.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,23 @@ public:
 
     // The dispatcher timer (Timer3).
     virtual void setDispatcherTimerEnabled(bool enabled) = 0;
+
+    // Set by start-up. Texts are the bytes of backup.ini.
+    virtual void setBackupFolder(const std::string& text) = 0;
+    virtual void setNetworkFolder(const std::string& text) = 0;
+    // A change of the tick runs cbNetClick at once, as a click would.
+    virtual void setNetworkCopyTicked(bool ticked) = 0;
+    virtual void setNetworkOnlyTicked(bool ticked) = 0;
+    // The list holds these names, every one unticked, none selected.
+    virtual void setDatabaseItems(const StringList& names) = 0;
+    virtual void tickDatabase(std::size_t index) = 0;
+    virtual void selectDatabase(std::size_t index) = 0;
+    // The plan editor shows the selected database's plan.
+    virtual void clbDBClick() = 0;
+    // The network folder, its label and "Bak numai in retea" follow the tick of cbNet.
+    virtual void cbNetClick() = 0;
+    // Timer2: a moment after the window first shows, the console goes to the notification area.
+    virtual void enableMinimiseTimer() = 0;
 };
 
 } // namespace korvane

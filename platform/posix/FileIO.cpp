@@ -8,6 +8,34 @@
 #include <unistd.h>
 
 namespace korvane {
+namespace {
+
+// Copies the next block of input to output; the bytes copied, 0 at the end of input.
+std::size_t copyBlock(int input, const std::string& source, TempFile& output, bool& kernelCopy) {
+    constexpr std::size_t kBlock = 8 << 20;
+    while (kernelCopy) {
+        const ssize_t copied =
+            ::copy_file_range(input, nullptr, output.descriptor(), nullptr, kBlock, 0);
+        if (copied >= 0)
+            return static_cast<std::size_t>(copied);
+        if (errno == EINTR)
+            continue;
+        if (errno != EXDEV && errno != ENOSYS && errno != EOPNOTSUPP && errno != EINVAL)
+            throw FileError("Cannot copy", source, errno);
+        kernelCopy = false; // these two file systems cannot: read and write instead
+    }
+    std::string block(1 << 20, '\0');
+    ssize_t count;
+    do
+        count = ::read(input, block.data(), block.size());
+    while (count < 0 && errno == EINTR);
+    if (count < 0)
+        throw FileError("Cannot read", source, errno);
+    output.write(std::string_view(block.data(), static_cast<std::size_t>(count)));
+    return static_cast<std::size_t>(count);
+}
+
+} // namespace
 
 bool fileExists(const std::string& path) {
     struct stat status {};
@@ -45,6 +73,28 @@ void writeWholeFile(const std::string& path, std::string_view bytes,
         file.commitAs(path);
     } catch (const FileError& error) {
         throw FileError("Cannot write", path, error.errorNumber());
+    }
+}
+
+bool copyFileWithoutOverwrite(const std::string& source, const std::string& target,
+                              const std::function<void()>& betweenBlocks) {
+    if (fileExists(target))
+        return false; // no need to copy what cannot be placed
+    const int input = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (input < 0)
+        throw FileError("Cannot open", source, errno);
+    try {
+        TempFile copy(parentFolder(target), ".korvane-", NewFilePermissions::Default);
+        bool kernelCopy = true;
+        do {
+            if (betweenBlocks)
+                betweenBlocks();
+        } while (copyBlock(input, source, copy, kernelCopy) > 0);
+        ::close(input);
+        return copy.commitAsNew(target);
+    } catch (...) {
+        ::close(input);
+        throw;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/FileError.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
@@ -36,6 +37,11 @@ void keepPermissionsOf(const std::string& target, int descriptor) {
         return;
     if (::fchmod(descriptor, existing.st_mode & 07777) != 0)
         throw FileError("Cannot set the permissions of", target, errno);
+}
+
+bool fileExistsAt(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0;
 }
 
 void syncFolder(const std::string& folder) {
@@ -146,6 +152,49 @@ void TempFile::commitAs(const std::string& target) {
     m_namedPath.clear();
     discard();
     syncFolder(m_folder);
+}
+
+bool TempFile::placeWithoutReplacing(const std::string& target) {
+    if (m_namedPath.empty()) {
+        if (::linkat(AT_FDCWD, descriptorPath(m_descriptor).c_str(), AT_FDCWD, target.c_str(),
+                     AT_SYMLINK_FOLLOW) == 0)
+            return true;
+        if (errno == EEXIST)
+            return false;
+        throw FileError("Cannot create", target, errno);
+    }
+    if (::renameat2(AT_FDCWD, m_namedPath.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) ==
+        0) {
+        m_namedPath.clear();
+        return true;
+    }
+    if (errno == EEXIST)
+        return false;
+    if (errno != EINVAL && errno != ENOSYS)
+        throw FileError("Cannot create", target, errno);
+    // File systems without an exclusive rename: look first, then rename.
+    if (fileExistsAt(target))
+        return false;
+    if (::rename(m_namedPath.c_str(), target.c_str()) != 0)
+        throw FileError("Cannot create", target, errno);
+    m_namedPath.clear();
+    return true;
+}
+
+bool TempFile::commitAsNew(const std::string& target) {
+    bool placed = false;
+    try {
+        if (::fsync(m_descriptor) != 0)
+            throw FileError("Cannot write", target, errno);
+        placed = placeWithoutReplacing(target);
+    } catch (...) {
+        discard();
+        throw;
+    }
+    discard();
+    if (placed)
+        syncFolder(m_folder);
+    return placed;
 }
 
 } // namespace korvane

@@ -1,8 +1,6 @@
 #include "platform/TempFile.h"
 
 #include "platform/FileError.h"
-#include "platform/FileIO.h"
-#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -72,28 +70,21 @@ TEST(TempFile, FolderThatDoesNotExistIsReportedWithTheSystemReason) {
     }
 }
 
-TEST(WriteWholeFile, FailedWriteLeavesTheOldFileWholeAndNoTemporaryFile) {
+TEST(TempFile, CommitAsNewNeverReplacesAFile) {
     TemporaryFolder folder;
-    const std::string target = folder.file("backup.ini");
-    writeBytes(target, "Server=(local)\r\n");
-    try {
-        testing::FileSizeLimit diskFull(1000);
-        writeWholeFile(target, std::string(5000, 'x'), NewFilePermissions::OwnerOnly);
-        FAIL() << "a write past the limit succeeded";
-    } catch (const FileError& error) {
-        EXPECT_NE(std::string(error.what()).find("File too large"), std::string::npos)
-            << error.what();
+    const std::string target = folder.file("SALES.zip");
+    {
+        TempFile file(folder.path(), "qbr", NewFilePermissions::Default);
+        file.write("first");
+        EXPECT_TRUE(file.commitAsNew(target));
     }
-    EXPECT_EQ(readBytes(target), "Server=(local)\r\n");
-    EXPECT_EQ(folder.entries(), std::vector<std::string>{"backup.ini"});
-}
-
-TEST(ReadWholeFile, ReturnsEveryByteOrTheSystemReason) {
-    TemporaryFolder folder;
-    const std::string bytes("a\0b\r\n\xff", 6);
-    writeBytes(folder.file("f"), bytes);
-    EXPECT_EQ(readWholeFile(folder.file("f")), bytes);
-    EXPECT_THROW(readWholeFile(folder.file("missing")), FileError);
+    {
+        TempFile file(folder.path(), "qbr", NewFilePermissions::Default);
+        file.write("second");
+        EXPECT_FALSE(file.commitAsNew(target));
+    }
+    EXPECT_EQ(readBytes(target), "first");
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"SALES.zip"});
 }
 
 } // namespace

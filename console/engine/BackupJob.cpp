@@ -1,0 +1,134 @@
+#include "console/engine/BackupJob.h"
+
+#include "archive/VerifiedCompress.h"
+#include "common/BackupCommands.h"
+#include "common/TimeStamp.h"
+#include "platform/FileError.h"
+#include "platform/FileIO.h"
+#include "platform/Paths.h"
+
+#include <filesystem>
+
+namespace korvane {
+namespace {
+
+// Sets a flag for the lifetime of a scope.
+class Raised {
+public:
+    explicit Raised(bool& flag)
+        : m_flag(flag) {
+        m_flag = true;
+    }
+    ~Raised() { m_flag = false; }
+    Raised(const Raised&) = delete;
+    Raised& operator=(const Raised&) = delete;
+
+private:
+    bool& m_flag;
+};
+
+// Closes the connection when the job ends, however it ends.
+class ClosesAtEnd {
+public:
+    explicit ClosesAtEnd(SqlConnection& connection)
+        : m_connection(connection) {}
+    ~ClosesAtEnd() { m_connection.Close(); }
+    ClosesAtEnd(const ClosesAtEnd&) = delete;
+    ClosesAtEnd& operator=(const ClosesAtEnd&) = delete;
+
+private:
+    SqlConnection& m_connection;
+};
+
+std::string folderOf(const std::string& parent, const std::string& name) {
+    return parent + name + nativeSeparator();
+}
+
+std::string fileNameOf(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
+}
+
+} // namespace
+
+BackupJob::BackupJob(SqlConnection& connection, TZip& zip, const ConsoleView& view, Host& host,
+                     const Clock& clock)
+    : m_connection(connection)
+    , m_zip(zip)
+    , m_view(view)
+    , m_host(host)
+    , m_clock(clock) {
+    m_zip.OnError = [this](const std::string&, int, const std::string& text) {
+        m_packingErrors.push_back(text);
+    };
+}
+
+int BackupJob::RunBackup(const std::string& dbName, const std::string& backupFolder) {
+    const Raised running(m_running);
+    const std::string databaseFolder = folderOf(backupFolder, dbName);
+    const std::string baseName = databaseFolder + dbName + FormatTimeStamp(m_clock.localNow());
+    const std::string backupFile = baseName + ".bak";
+    std::error_code ignored; // a folder that cannot be made fails the backup command
+    std::filesystem::create_directories(databaseFolder, ignored);
+
+    const ClosesAtEnd closes(m_connection);
+    const WaitCursor wait(m_host);
+    if (!shrinkAndBackUp(dbName, backupFile))
+        return -1;
+    return packAndRemove(dbName, backupFile, baseName + ".zip");
+}
+
+bool BackupJob::shrinkAndBackUp(const std::string& dbName, const std::string& backupFile) {
+    try {
+        m_connection.ExecuteCommand(ShrinkDatabaseCommand(dbName));
+        m_connection.ExecuteCommand(BackupDatabaseCommand(dbName, backupFile));
+        return true;
+    } catch (const std::exception& error) {
+        m_host.showMessage(error.what());
+        return false;
+    }
+}
+
+int BackupJob::packAndRemove(const std::string& dbName, const std::string& backupFile,
+                             const std::string& archivePath) {
+    m_packingErrors.clear();
+    if (!CompressFileVerified(m_zip, archivePath, backupFile)) {
+        m_host.showMessage(packingFailureText(backupFile));
+        return -1;
+    }
+    std::error_code error;
+    if (!std::filesystem::remove(backupFile, error))
+        return -1;
+    if (m_view.networkCopyTicked())
+        CopyToNetwork(archivePath, folderOf(m_view.networkFolder(), dbName));
+    return 0;
+}
+
+std::string BackupJob::packingFailureText(const std::string& backupFile) const {
+    std::string text = "Backup-ul nu a putut fi arhivat";
+    if (!m_packingErrors.empty())
+        text += " (" + m_packingErrors.back() + ")";
+    return text + ".\r\nFisierul de backup a fost pastrat:\r\n" + backupFile;
+}
+
+void BackupJob::CopyToNetwork(const std::string& archivePath, const std::string& networkFolder) {
+    m_host.processPendingMessages();
+    std::error_code error;
+    std::filesystem::create_directories(networkFolder, error);
+    if (error) {
+        m_host.showMessage("Nu-i folder");
+        return;
+    }
+    bool copied = false;
+    try {
+        copied = m_host.runLong([&] {
+            return copyFileWithoutOverwrite(archivePath, networkFolder + fileNameOf(archivePath),
+                                            [this] { m_host.longOperationCheckpoint(); });
+        });
+    } catch (const FileError&) {
+        return; // a failed copy stops here without a message; the local archive stays
+    }
+    if (copied && m_view.networkOnlyTicked())
+        std::filesystem::remove(archivePath, error);
+}
+
+} // namespace korvane

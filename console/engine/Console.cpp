@@ -1,0 +1,87 @@
+#include "console/engine/Console.h"
+
+#include "common/DefaultSettings.h"
+#include "console/engine/PlanArea.h"
+
+namespace korvane {
+namespace {
+
+const char* const kPlanAreaMarker = "[BAZE]";
+
+bool isOn(const Settings& settings, const char* key) {
+    return GetSetting(settings, key) == "1";
+}
+
+} // namespace
+
+Console::Console(ConsoleView& view, Host& host, const Clock& clock, std::string settingsPath,
+                 std::unique_ptr<Odbc> odbc)
+    : m_view(view)
+    , m_host(host)
+    , m_settingsPath(std::move(settingsPath))
+    , m_connection(host, SqlTimeouts::console(), std::move(odbc))
+    , m_zip(host)
+    , m_job(m_connection, m_zip, view, host, clock)
+    , m_schedule(m_plans, view, m_job, host, clock) {}
+
+Console::StartOutcome Console::FormCreate() {
+    m_settings = LoadSettings(m_settingsPath, ConsoleDefaultSettings());
+    const std::string server = GetSetting(m_settings, "Server");
+    const std::string user = GetSetting(m_settings, "User");
+    const std::string password = GetSetting(m_settings, "Parola");
+    m_view.setBackupFolder(GetSetting(m_settings, "CaleBAK"));
+    m_view.setNetworkFolder(GetSetting(m_settings, "CaleBAKNet"));
+    m_view.setNetworkCopyTicked(isOn(m_settings, "Net"));
+    m_view.setNetworkOnlyTicked(isOn(m_settings, "NetOnly"));
+    readPlans();
+
+    if (m_connection.OpenWithFallback(user, password, server) == -1) {
+        m_host.showMessage("Parametrii de conectare sunt incorecti.");
+        ExitRequested = true;
+        return StartOutcome::EndProgram;
+    }
+    fillDatabaseList();
+    m_view.cbNetClick();
+    m_view.enableMinimiseTimer();
+    if (isOn(m_settings, "BAKLASTART"))
+        m_schedule.QueueAtStart();
+    return StartOutcome::Running;
+}
+
+void Console::readPlans() {
+    auto planAreaStart = FindPlanAreaStart(m_settings);
+    if (!planAreaStart) {
+        // A file without the marker (the restore tool's default file) has no plans yet; plans
+        // saved later go after the marker and are read back at the next start.
+        m_settings.push_back(kPlanAreaMarker);
+        planAreaStart = m_settings.size();
+    }
+    m_plans = ReadPlans(m_settings, *planAreaStart);
+}
+
+void Console::fillDatabaseList() {
+    const StringList names = m_connection.ListUserDatabases();
+    m_view.setDatabaseItems(names);
+    if (m_plans.empty() || names.empty())
+        return;
+    for (const TpDataBase& record : m_plans)
+        for (std::size_t item = 0; item < names.size(); ++item)
+            if (record.DbName == names[item])
+                m_view.tickDatabase(item);
+    m_view.selectDatabase(0);
+    m_view.clbDBClick();
+}
+
+void Console::BackupInstant(const std::string& dbName) {
+    m_host.processPendingMessages();
+    if (m_job.jobRunning()) {
+        m_host.showMessage("Un backup este deja in curs. Incercati din nou dupa ce se termina.");
+        return;
+    }
+    const int result = m_job.RunBackup(dbName, m_view.backupFolder());
+    m_host.showMessage(result == 0 ? "Backup-ul a fost realizat cu succes."
+                                   : "A intervenit o eroare. Verificati parametrii!");
+    m_host.processPendingMessages();
+}
+
+} // namespace korvane
