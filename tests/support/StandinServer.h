@@ -1,0 +1,75 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace korvane::testing {
+
+struct StandinOptions {
+    std::string version = "2005"; // "2000", "2005" or "2022"
+    // Sample user databases made at start: "NAME" (1 MB) or "NAME:MEGABYTES".
+    std::vector<std::string> databases = {};
+    // Fault switch lines for the control file at start, for instance "refuse-logins" or
+    // "fail backup 3201 Cannot open backup device". See tools/sqlstandin/README.md.
+    std::vector<std::string> faults = {};
+    // Logins "NAME:PASSWORD" accepted besides "sa" with an empty password.
+    std::vector<std::string> logins = {};
+    // Empty: a fresh temporary folder, removed when the server is.
+    std::string stateFolder = {};
+    bool verbose = false; // the server logs every request on standard error
+};
+
+struct StandinDatabase {
+    std::string name;
+    std::vector<std::string> dataFiles; // paths
+    std::vector<std::string> logFiles;
+    std::string recoveryModel; // "SIMPLE", "FULL" or "BULK_LOGGED"
+};
+
+// The stand-in SQL Server (tools/sqlstandin) as a child process on a free loopback port, for
+// GoogleTest and Qt Test alike: failures throw std::runtime_error. Stopped (SIGTERM, then waited
+// for) when destroyed.
+class StandinServer {
+public:
+    explicit StandinServer(StandinOptions options = {});
+    ~StandinServer();
+    StandinServer(const StandinServer&) = delete;
+    StandinServer& operator=(const StandinServer&) = delete;
+
+    int port() const { return m_port; }
+    // "127.0.0.1,PORT", as backup.ini's Server key takes it.
+    std::string serverName() const;
+    const std::string& stateFolder() const { return m_stateFolder; }
+    // An ODBC connection string for the FreeTDS driver, without freetds.conf.
+    std::string odbcConnectionString(const std::string& user = "sa",
+                                     const std::string& password = "") const;
+
+    // Replaces the control file's lines; the server reads them before every login and statement.
+    void setFaults(const std::vector<std::string>& lines) const;
+    // The control file's lines now (a "fail" or "drop" line is gone once it has acted).
+    std::vector<std::string> faults() const;
+
+    // The catalogue as the server keeps it.
+    std::vector<StandinDatabase> databases() const;
+    std::vector<std::string> databaseNames() const;
+    // The database of that name, compared without regard to case as the server compares.
+    std::optional<StandinDatabase> database(const std::string& name) const;
+
+    // Stops the server now; the destructor then has nothing left to do.
+    void stop();
+
+    static std::string executablePath();
+
+private:
+    void start(const StandinOptions& options);
+    int readPort(int output);
+
+    std::string m_ownedFolder; // removed at the end
+    std::string m_stateFolder;
+    pid_t m_pid = -1;
+    int m_port = 0;
+};
+
+} // namespace korvane::testing

@@ -1,0 +1,46 @@
+#include "tools/sqlstandin/BackupDevice.h"
+
+#include "platform/FileError.h"
+#include "tools/sqlstandin/Messages.h"
+#include "tools/sqlstandin/OsError.h"
+
+namespace korvane::sqlstandin {
+
+std::string devicePath(const std::string& path, const Catalogue& catalogue) {
+    if (path.empty() || path.front() == '/')
+        return path;
+    return catalogue.backupFolder() + "/" + path;
+}
+
+OpenedBackup openBackup(const std::string& path) {
+    OpenedBackup opened;
+    try {
+        opened.file = std::make_unique<SourceFile>(path);
+    } catch (const FileError& error) {
+        throw SqlError(
+            messages::cannotOpenBackupDevice(path, describeOsError(error.errorNumber(), path)));
+    }
+    try {
+        const std::string prefix = opened.file->read(kBackupPrefixSize);
+        const auto headerSize = backupHeaderSize(prefix);
+        const auto header =
+            headerSize ? decodeBackupHeader(prefix + opened.file->read(*headerSize - prefix.size()))
+                       : std::nullopt;
+        if (!header)
+            throw SqlError(messages::mediaFamilyIncorrect(path));
+        if (opened.file->size() < *headerSize + header->contentSize())
+            throw SqlError(messages::readFailed(path, "38(Reached the end of the file.)"));
+        opened.header = *header;
+    } catch (const FileError& error) {
+        throw SqlError(messages::readFailed(path, describeOsError(error.errorNumber(), path)));
+    }
+    return opened;
+}
+
+void throwTerminating(const SqlError& error, const std::string& statement) {
+    std::vector<ServerMessage> messages = error.messages();
+    messages.push_back(messages::terminatingAbnormally(statement));
+    throw SqlError(std::move(messages), error.line());
+}
+
+} // namespace korvane::sqlstandin

@@ -1,0 +1,182 @@
+#include "tools/sqlstandin/Catalogue.h"
+
+#include "platform/FileIO.h"
+#include "tools/sqlstandin/CatalogueFile.h"
+#include "tools/sqlstandin/DataPages.h"
+#include "tools/sqlstandin/Text.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+
+namespace korvane::sqlstandin {
+namespace {
+
+constexpr std::uint64_t kMegabyte = 1024 * 1024;
+// A fresh database holds data in its first pages only.
+constexpr std::uint64_t kUsedPagesOfNewFile = 24;
+constexpr int kFirstUserId = 5;
+
+std::int64_t now() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+struct SystemDatabase {
+    int id;
+    const char* name;
+    const char* dataLogical;
+    const char* dataFile;
+    const char* logLogical;
+    const char* logFile;
+    RecoveryModel recovery;
+};
+
+constexpr SystemDatabase kSystemDatabases[] = {
+    {1, "master", "master", "master.mdf", "mastlog", "mastlog.ldf", RecoveryModel::Simple},
+    {2, "tempdb", "tempdev", "tempdb.mdf", "templog", "templog.ldf", RecoveryModel::Simple},
+    {3, "model", "modeldev", "model.mdf", "modellog", "modellog.ldf", RecoveryModel::Full},
+    {4, "msdb", "MSDBData", "MSDBData.mdf", "MSDBLog", "MSDBLog.ldf", RecoveryModel::Simple},
+};
+
+void createFiles(const Database& database, std::uint64_t dataBytes, std::uint64_t logBytes) {
+    const std::uint64_t seed = pageSeed(database.name);
+    for (const DatabaseFile& file : database.files) {
+        if (file.type == 'D')
+            writeDatabaseFile(file.path, seed, dataBytes / kPageSize, dataBytes / kPageSize);
+        else
+            writeDatabaseFile(file.path, seed ^ 1, logBytes / kPageSize, kUsedPagesOfNewFile);
+    }
+}
+
+} // namespace
+
+Catalogue::Catalogue(const std::string& stateFolder)
+    : m_path(stateFolder + "/catalogue")
+    , m_dataFolder(stateFolder + "/data")
+    , m_backupFolder(stateFolder + "/backup") {
+    std::filesystem::create_directories(m_dataFolder);
+    std::filesystem::create_directories(m_backupFolder);
+    if (fileExists(m_path))
+        m_databases = parseCatalogue(readWholeFile(m_path));
+    else
+        createSystemDatabases();
+}
+
+void Catalogue::createSystemDatabases() {
+    for (const SystemDatabase& system : kSystemDatabases) {
+        Database database{
+            system.id,
+            system.name,
+            system.recovery,
+            now(),
+            {{'D', system.dataLogical, m_dataFolder + "/" + system.dataFile, "PRIMARY"},
+             {'L', system.logLogical, m_dataFolder + "/" + system.logFile, ""}}};
+        createFiles(database, kMegabyte, kMegabyte / 2);
+        m_databases.push_back(std::move(database));
+    }
+    save();
+}
+
+std::vector<Database> Catalogue::databases() const {
+    std::lock_guard lock(m_mutex);
+    std::vector<Database> sorted = m_databases;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const Database& a, const Database& b) { return a.id < b.id; });
+    return sorted;
+}
+
+std::optional<Database> Catalogue::find(std::string_view name) const {
+    std::lock_guard lock(m_mutex);
+    for (const Database& database : m_databases)
+        if (sameName(database.name, name))
+            return database;
+    return std::nullopt;
+}
+
+std::optional<Database> Catalogue::findById(int id) const {
+    std::lock_guard lock(m_mutex);
+    for (const Database& database : m_databases)
+        if (database.id == id)
+            return database;
+    return std::nullopt;
+}
+
+std::optional<std::string> Catalogue::databaseUsingFile(const std::string& path) const {
+    std::error_code ignored;
+    const auto wanted = std::filesystem::weakly_canonical(path, ignored);
+    std::lock_guard lock(m_mutex);
+    for (const Database& database : m_databases)
+        for (const DatabaseFile& file : database.files)
+            if (std::filesystem::weakly_canonical(file.path, ignored) == wanted)
+                return database.name;
+    return std::nullopt;
+}
+
+std::optional<int> Catalogue::add(Database database) {
+    std::lock_guard lock(m_mutex);
+    for (const Database& existing : m_databases)
+        if (sameName(existing.name, database.name))
+            return std::nullopt;
+    database.id = nextId();
+    if (database.created == 0)
+        database.created = now();
+    m_databases.push_back(std::move(database));
+    save();
+    return m_databases.back().id;
+}
+
+int Catalogue::put(Database database) {
+    std::lock_guard lock(m_mutex);
+    if (database.created == 0)
+        database.created = now();
+    for (Database& existing : m_databases) {
+        if (sameName(existing.name, database.name)) {
+            database.id = existing.id;
+            existing = std::move(database);
+            save();
+            return existing.id;
+        }
+    }
+    database.id = nextId();
+    m_databases.push_back(std::move(database));
+    save();
+    return m_databases.back().id;
+}
+
+bool Catalogue::remove(std::string_view name) {
+    std::lock_guard lock(m_mutex);
+    const auto found = std::find_if(m_databases.begin(), m_databases.end(),
+                                    [&](const Database& d) { return sameName(d.name, name); });
+    if (found == m_databases.end())
+        return false;
+    m_databases.erase(found);
+    save();
+    return true;
+}
+
+Database Catalogue::seed(const std::string& name, std::uint64_t dataBytes) {
+    Database database{0,
+                      name,
+                      RecoveryModel::Full,
+                      now(),
+                      {{'D', name, m_dataFolder + "/" + name + ".mdf", "PRIMARY"},
+                       {'L', name + "_log", m_dataFolder + "/" + name + "_log.ldf", ""}}};
+    createFiles(database, dataBytes, kMegabyte);
+    database.id = put(database);
+    return database;
+}
+
+void Catalogue::save() const {
+    writeWholeFile(m_path, formatCatalogue(m_databases), NewFilePermissions::Default);
+}
+
+int Catalogue::nextId() const {
+    int id = kFirstUserId;
+    for (const Database& database : m_databases)
+        id = std::max(id, database.id + 1);
+    return id;
+}
+
+} // namespace korvane::sqlstandin

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "tools/sqlstandin/ServerVersion.h"
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace korvane::sqlstandin {
+
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct SeededDatabase {
+    std::string name;
+    std::uint64_t megabytes = 1;
+};
+
+struct Options {
+    std::string stateFolder;
+    std::uint16_t port = 1433;
+    Release release = Release::Sql2005;
+    std::vector<SeededDatabase> databases;
+    std::vector<std::string> faults;
+    std::vector<std::pair<std::string, std::string>> logins;
+    std::string serverName = "SQLSTANDIN";
+    bool verbose = false;
+};
+
+// Throws UsageError saying what is wrong.
+Options parseOptions(const std::vector<std::string>& arguments);
+extern const char* const kUsage;
+
+} // namespace korvane::sqlstandin

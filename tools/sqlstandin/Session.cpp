@@ -1,0 +1,387 @@
+#include "tools/sqlstandin/Session.h"
+
+#include "tools/sqlstandin/Login.h"
+#include "tools/sqlstandin/Messages.h"
+#include "tools/sqlstandin/Parser.h"
+#include "tools/sqlstandin/Rpc.h"
+#include "tools/sqlstandin/SqlError.h"
+#include "tools/sqlstandin/Text.h"
+
+#include <iostream>
+#include <thread>
+
+namespace korvane::sqlstandin {
+namespace {
+
+constexpr std::int32_t kSuccess = 0;
+constexpr std::int32_t kFailure = 1;
+
+std::string parameterText(const RpcCall& call, std::size_t index) {
+    if (index >= call.parameters.size())
+        throw ProtocolError("a procedure call without its statement");
+    const Value& value = call.parameters[index].value;
+    if (const auto* text = std::get_if<std::string>(&value))
+        return *text;
+    return {};
+}
+
+std::int32_t handleOf(const RpcCall& call, std::size_t index) {
+    if (index < call.parameters.size())
+        if (const auto* number = std::get_if<std::int64_t>(&call.parameters[index].value))
+            return static_cast<std::int32_t>(*number);
+    return 0;
+}
+
+// The values after the declaration, named as the call names them or else as the declaration
+// declares them.
+Parameters bindParameters(const RpcCall& call, std::size_t firstValue,
+                          const std::string& declaration) {
+    const std::vector<std::string> declared = parseParameterNames(declaration);
+    Parameters parameters;
+    for (std::size_t i = firstValue; i < call.parameters.size(); ++i) {
+        const RpcParameter& parameter = call.parameters[i];
+        std::string name = parameter.name;
+        if (name.empty() && i - firstValue < declared.size())
+            name = declared[i - firstValue];
+        parameters.emplace_back(name, parameter.value);
+    }
+    return parameters;
+}
+
+} // namespace
+
+Session::Session(int socket, std::uint16_t spid, ServerContext& context)
+    : m_context(context)
+    , m_channel(socket, spid) {}
+
+void Session::run() {
+    try {
+        if (logIn())
+            serve();
+    } catch (const ConnectionClosed&) {
+    } catch (const DropConnection&) {
+        log("connection dropped by a fault switch");
+    } catch (const ProtocolError& error) {
+        std::cerr << "sqlstandin: connection " << m_channel.spid() << ": " << error.what() << "\n";
+    } catch (const std::exception& error) {
+        std::cerr << "sqlstandin: connection " << m_channel.spid() << " ended: " << error.what()
+                  << "\n";
+    }
+    m_channel.shutdown();
+}
+
+bool Session::logIn() {
+    auto request = m_channel.read();
+    if (!request)
+        return false;
+    if (request->type == packet::kPrelogin) {
+        m_channel.write(preloginReply(m_context.state.release), true);
+        request = m_channel.read();
+        if (!request)
+            return false;
+    }
+    if (request->type != packet::kLogin7)
+        throw ProtocolError("the client did not begin with a login");
+    const LoginRequest login = parseLogin(request->payload);
+    const auto agreed = agreedTdsVersion(m_context.state.release, login.tdsVersion);
+    if (!agreed)
+        throw ProtocolError("the client speaks a TDS version older than 7.1");
+    m_tdsVersion = *agreed;
+    m_channel.setPacketSize(login.packetSize);
+    m_tokens = std::make_unique<TokenWriter>(m_tdsVersion, m_context.serverName);
+    m_user = login.userName;
+    log("login of '" + login.userName + "' from " + login.hostName + " (" + login.application +
+        ")");
+
+    const StatementFaults faults = m_context.faults.take("login");
+    pause(faults.delay);
+    if (faults.drop)
+        throw DropConnection();
+    if (faults.failure) {
+        refuseLogin({faults.failure->number, 1, 14, faults.failure->text});
+        return false;
+    }
+    if (login.integratedSecurity) {
+        refuseLogin(messages::untrustedDomain());
+        return false;
+    }
+    if (m_context.faults.refusesLogins() ||
+        !m_context.logins.accepts(login.userName, login.password)) {
+        refuseLogin(messages::loginFailed(login.userName));
+        return false;
+    }
+    const std::string wanted = login.database.empty() ? "master" : login.database;
+    const auto database = m_context.state.catalogue.find(wanted);
+    if (!database) {
+        refuseLogin(messages::loginFailed(login.userName),
+                    {messages::cannotOpenLoginDatabase(wanted)});
+        return false;
+    }
+    m_database = database->name;
+    const std::string packetSize = std::to_string(login.packetSize);
+    m_tokens->envChange(EnvChange::Database, m_database, "master");
+    m_tokens->message(messages::changedDatabase(m_database, 2), 1);
+    m_tokens->collationChange();
+    m_tokens->envChange(EnvChange::Language, "us_english", "");
+    m_tokens->message(messages::changedLanguage(), 1);
+    m_tokens->loginAck(m_context.state.release);
+    m_tokens->envChange(EnvChange::PacketSize, packetSize, packetSize);
+    m_tokens->done(DoneKind::Done, 0, 0);
+    flush(true);
+    return true;
+}
+
+void Session::refuseLogin(const ServerMessage& reason, const std::vector<ServerMessage>& before) {
+    for (const ServerMessage& message : before)
+        m_tokens->message(message, 1);
+    m_tokens->message(reason, 1);
+    m_tokens->done(DoneKind::Done, done::kError, 0);
+    flush(true);
+    log("login refused: " + reason.text);
+}
+
+void Session::serve() {
+    while (const auto request = m_channel.read()) {
+        switch (request->type) {
+        case packet::kSqlBatch:
+            runBatchRequest(request->payload);
+            break;
+        case packet::kRpc:
+            runRpcRequest(request->payload);
+            break;
+        case packet::kAttention:
+            // The statement it meant had already ended.
+            m_tokens->done(DoneKind::Done, done::kAttention, 0);
+            flush(true);
+            break;
+        default:
+            throw ProtocolError("a request of a type the stand-in does not serve: " +
+                                std::to_string(request->type));
+        }
+    }
+}
+
+void Session::runBatchRequest(const std::string& payload) {
+    ByteReader reader(payload);
+    if (hasAllHeaders(m_tdsVersion))
+        skipAllHeaders(reader);
+    const std::string text = utf16ToUtf8(reader.bytes(reader.remaining()));
+    log("batch: " + text);
+    m_scope = Scope::Batch;
+    if (runStatements(text, {}, Scope::Batch))
+        flush(true);
+}
+
+bool Session::runStatements(const std::string& text, const Parameters& parameters, Scope scope) {
+    m_scope = scope;
+    std::vector<ParsedStatement> statements;
+    try {
+        statements = parseBatch(text);
+    } catch (const SqlError& error) {
+        m_line = error.line();
+        sendErrors(error);
+        endStatement({}, true, true, scope);
+        return true;
+    }
+    if (statements.empty() && scope == Scope::Batch)
+        m_tokens->done(DoneKind::Done, 0, 0);
+    for (std::size_t i = 0; i < statements.size(); ++i) {
+        const ParsedStatement& parsed = statements[i];
+        const bool last = i + 1 == statements.size();
+        m_line = parsed.line;
+        Execution execution{
+            m_context.state,  *this,
+            parameters,       m_database,
+            m_channel.spid(), m_context.faults.take(statementKind(parsed.statement))};
+        try {
+            endStatement(execute(parsed.statement, execution), false, last, scope);
+        } catch (const SqlError& error) {
+            sendErrors(error);
+            endStatement({}, true, last, scope);
+        } catch (const Cancelled&) {
+            log("statement cancelled by an attention");
+            m_tokens->done(DoneKind::Done, done::kAttention, 0);
+            flush(true);
+            return false;
+        }
+    }
+    return true;
+}
+
+void Session::sendErrors(const SqlError& error) {
+    for (const ServerMessage& message : error.messages())
+        this->message(message);
+}
+
+void Session::endStatement(const Outcome& outcome, bool failed, bool last, Scope scope) {
+    std::uint16_t status = failed ? done::kError : 0;
+    if (outcome.rows)
+        status |= done::kCount;
+    const std::uint64_t rows = outcome.rows.value_or(0);
+    if (scope == Scope::Procedure) {
+        m_tokens->done(DoneKind::DoneInProc, status | done::kMore, outcome.command, rows);
+        return;
+    }
+    if (!last)
+        status |= done::kMore;
+    if (outcome.procedure) {
+        m_tokens->returnStatus(kSuccess);
+        m_tokens->done(DoneKind::DoneProc, status, outcome.command, rows);
+    } else {
+        m_tokens->done(DoneKind::Done, status, outcome.command, rows);
+    }
+}
+
+void Session::endProcedure(bool failed, bool last) {
+    m_tokens->returnStatus(failed ? kFailure : kSuccess);
+    std::uint16_t status = failed ? done::kError : 0;
+    if (!last)
+        status |= done::kMore;
+    m_tokens->done(DoneKind::DoneProc, status, 0);
+}
+
+void Session::runRpcRequest(const std::string& payload) {
+    const std::vector<RpcCall> calls = parseRpc(payload, hasAllHeaders(m_tdsVersion));
+    for (std::size_t i = 0; i < calls.size(); ++i)
+        if (!runCall(calls[i], i + 1 == calls.size()))
+            return;
+    flush(true);
+}
+
+bool Session::runCall(const RpcCall& call, bool last) {
+    if (call.procedureId == procedure::kExecuteSql ||
+        (!call.procedureId && sameName(call.procedureName, "sp_executesql"))) {
+        const std::string statement = parameterText(call, 0);
+        const std::string declaration = call.parameters.size() > 1 ? parameterText(call, 1) : "";
+        log("sp_executesql: " + statement);
+        if (!runStatements(statement, bindParameters(call, 2, declaration), Scope::Procedure))
+            return false;
+        endProcedure(false, last);
+        return true;
+    }
+    if (call.procedureId)
+        return runPrepared(call, last);
+    return runNamedProcedure(call, last);
+}
+
+bool Session::runPrepared(const RpcCall& call, bool last) {
+    switch (*call.procedureId) {
+    case procedure::kPrepareExecute:
+    case procedure::kPrepare: {
+        const std::int32_t handle = m_nextHandle++;
+        m_prepared[handle] = {parameterText(call, 1), parameterText(call, 2)};
+        log("prepare " + std::to_string(handle) + ": " + m_prepared[handle].statement);
+        if (*call.procedureId == procedure::kPrepareExecute &&
+            !runStatements(m_prepared[handle].statement,
+                           bindParameters(call, 3, m_prepared[handle].declaration),
+                           Scope::Procedure))
+            return false;
+        m_tokens->returnStatus(kSuccess);
+        m_tokens->returnValue(0, call.parameters.front().name, handle);
+        m_tokens->done(DoneKind::DoneProc, last ? 0 : done::kMore, 0);
+        return true;
+    }
+    case procedure::kExecute: {
+        const auto found = m_prepared.find(handleOf(call, 0));
+        if (found == m_prepared.end()) {
+            message({8179, 5, 16,
+                     "Could not find prepared statement with handle " +
+                         std::to_string(handleOf(call, 0)) + "."});
+            endProcedure(true, last);
+            return true;
+        }
+        if (!runStatements(found->second.statement,
+                           bindParameters(call, 1, found->second.declaration), Scope::Procedure))
+            return false;
+        endProcedure(false, last);
+        return true;
+    }
+    case procedure::kUnprepare:
+        m_prepared.erase(handleOf(call, 0));
+        endProcedure(false, last);
+        return true;
+    default:
+        message(messages::procedureNotFound("#" + std::to_string(*call.procedureId)));
+        endProcedure(true, last);
+        return true;
+    }
+}
+
+bool Session::runNamedProcedure(const RpcCall& call, bool last) {
+    ExecuteStatement statement;
+    statement.procedure = call.procedureName;
+    Parameters parameters;
+    for (std::size_t i = 0; i < call.parameters.size(); ++i) {
+        const std::string variable = "@rpc" + std::to_string(i);
+        parameters.emplace_back(variable, call.parameters[i].value);
+        Argument argument{std::nullopt, {Operand::Kind::Variable, variable}};
+        if (!call.parameters[i].name.empty())
+            argument.name = call.parameters[i].name;
+        statement.arguments.push_back(argument);
+    }
+    log("procedure " + call.procedureName);
+    m_scope = Scope::Procedure;
+    Execution execution{m_context.state,  *this,
+                        parameters,       m_database,
+                        m_channel.spid(), m_context.faults.take(statementKind(statement))};
+    bool failed = false;
+    try {
+        execute(statement, execution);
+    } catch (const SqlError& error) {
+        sendErrors(error);
+        failed = true;
+    } catch (const Cancelled&) {
+        m_tokens->done(DoneKind::Done, done::kAttention, 0);
+        flush(true);
+        return false;
+    }
+    endProcedure(failed, last);
+    return true;
+}
+
+void Session::flush(bool endOfMessage) {
+    m_channel.write(m_tokens->take(), endOfMessage);
+}
+
+void Session::log(const std::string& text) const {
+    if (m_context.verbose)
+        std::cerr << "sqlstandin: [" << m_channel.spid() << "] " << text << "\n";
+}
+
+void Session::message(const ServerMessage& message) {
+    m_tokens->message(message, m_line);
+}
+
+void Session::results(const ResultSet& results) {
+    m_tokens->resultSet(results);
+}
+
+void Session::progress(const ServerMessage& message) {
+    m_tokens->message(message, m_line);
+    m_tokens->done(m_scope == Scope::Procedure ? DoneKind::DoneInProc : DoneKind::Done, done::kMore,
+                   0);
+    flush(false);
+}
+
+void Session::databaseChanged(const std::string& to, const std::string& from) {
+    m_tokens->envChange(EnvChange::Database, to, from);
+}
+
+void Session::checkpoint() {
+    if (m_channel.attentionWithin(std::chrono::milliseconds(0)))
+        throw Cancelled();
+}
+
+void Session::pause(std::chrono::milliseconds duration) {
+    const auto until = std::chrono::steady_clock::now() + duration;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            until - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return;
+        if (m_channel.attentionWithin(left))
+            throw Cancelled();
+    }
+}
+
+} // namespace korvane::sqlstandin
