@@ -1,0 +1,179 @@
+#include "console/engine/Console.h"
+
+#include "common/DefaultSettings.h"
+#include "common/SqlError.h"
+#include "console/engine/PlanArea.h"
+#include "console/engine/PlanLine.h"
+#include "platform/InlineHost.h"
+#include "tests/support/ArchiveCheck.h"
+#include "tests/support/FakeConsoleView.h"
+#include "tests/support/StandinServer.h"
+#include "tests/support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace korvane {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::readBytes;
+using testing::StandinServer;
+using testing::TemporaryFolder;
+using testing::writeBytes;
+using Names = std::vector<std::string>;
+
+// 2 March 2026 is a Monday.
+const LocalTime kMonday0729{2026, 3, 2, 7, 29, 40};
+
+class ConsoleTest : public ::testing::Test {
+protected:
+    // A backup.ini that points at the stand-in, followed by the given lines.
+    void writeSettings(const Names& lines, const std::string& password = "") {
+        std::string content = "Server=" + server.serverName() +
+                              "\r\nUser=sa\r\nParola=" + password +
+                              "\r\nCaleBAK=" + folder.file("bak") + "/\r\n";
+        for (const std::string& line : lines)
+            content += line + "\r\n";
+        writeBytes(settingsPath, content);
+    }
+    Names queued() {
+        const BackupQueue& queue = console.schedule().queue();
+        return {queue.begin(), queue.end()};
+    }
+    Names itemNames() const {
+        Names names;
+        for (const DatabaseItem& item : view.items)
+            names.push_back(item.name + (item.ticked ? "+" : ""));
+        return names;
+    }
+
+    StandinServer server{{.databases = {"SALES", "STOCK"}}};
+    TemporaryFolder folder;
+    const std::string settingsPath = folder.file("backup.ini");
+    InlineHost host;
+    testing::FakeConsoleView view;
+    ManualClock clock{kMonday0729};
+    Console console{view, host, clock, settingsPath};
+};
+
+TEST_F(ConsoleTest, ScheduledBackupTakesTheWholeRoad) {
+    writeSettings({"Net=0", "[BAZE]", "1#SALES,1,0,0,0,0,0,0,0,07,30"});
+    ASSERT_EQ(console.FormCreate(), Console::StartOutcome::Running);
+    EXPECT_EQ(view.backupFolderText, folder.file("bak") + "/");
+    EXPECT_EQ(itemNames(), (Names{"SALES+", "STOCK"}));
+
+    console.schedule().startMinuteChecks();
+    clock.set(LocalTime{2026, 3, 2, 7, 30, 0});
+    console.schedule().QueueDueBackups(BackupSchedule::CheckForm::Minute);
+    EXPECT_EQ(queued(), Names{"SALES"});
+    EXPECT_TRUE(view.dispatcherTimerEnabled);
+
+    std::string keptBackup;
+    const std::string bak = folder.file("bak/SALES/SALES_20260302_073000.bak");
+    host.onLongOperation = [&] {
+        if (fs::exists(bak) && keptBackup.empty())
+            keptBackup = readBytes(bak);
+    };
+    console.schedule().RunNextQueued();
+
+    const std::string archive = folder.file("bak/SALES/SALES_20260302_073000.zip");
+    EXPECT_FALSE(fs::exists(bak));
+    writeBytes(folder.file("kept.bak"), keptBackup);
+    EXPECT_TRUE(
+        testing::archiveHolds(archive, {{"SALES_20260302_073000.bak", folder.file("kept.bak")}}));
+    EXPECT_TRUE(queued().empty());
+    EXPECT_TRUE(host.messages().empty());
+}
+
+TEST_F(ConsoleTest, MissingSettingsFileIsWrittenWithTheDefaults) {
+    // The default file names "(local)", where no server listens here: the start ends there.
+    EXPECT_EQ(console.FormCreate(), Console::StartOutcome::EndProgram);
+    EXPECT_EQ(readBytes(settingsPath), JoinSettingsLines(ConsoleDefaultSettings()));
+    EXPECT_TRUE(console.plans().empty());
+    EXPECT_EQ(host.messages(), Names{"Parametrii de conectare sunt incorecti."});
+}
+
+TEST_F(ConsoleTest, PlansTickTheirDatabasesAndTheFirstItemIsShown) {
+    writeSettings({"Net=1", "NetOnly=1", "BAKLASTART=0", "[BAZE]", "2#STOCK,0,0,0,0,0,0,0,0,00,00",
+                   "1#GONE,1,0,0,0,0,0,0,0,07,30", "1#sales,1,0,0,0,0,0,0,0,07,30"});
+    ASSERT_EQ(console.FormCreate(), Console::StartOutcome::Running);
+    EXPECT_EQ(itemNames(), (Names{"SALES", "STOCK+"}))
+        << "any record ticks its database; other letter case and missing names tick nothing";
+    EXPECT_EQ(view.selected, 0);
+    EXPECT_TRUE(view.networkCopy);
+    EXPECT_TRUE(view.networkOnly);
+    EXPECT_EQ(view.handlersRun, (Names{"cbNetClick", "clbDBClick", "cbNetClick"}));
+    EXPECT_TRUE(view.minimiseTimerEnabled);
+    EXPECT_EQ(console.plans().size(), 3u);
+    EXPECT_TRUE(queued().empty());
+}
+
+TEST_F(ConsoleTest, EmptyPlanAreaLeavesTheListUntickedAndNothingSelected) {
+    writeSettings({"[BAZE]"});
+    ASSERT_EQ(console.FormCreate(), Console::StartOutcome::Running);
+    EXPECT_EQ(itemNames(), (Names{"SALES", "STOCK"}));
+    EXPECT_EQ(view.selected, -1);
+    EXPECT_EQ(view.handlersRun, Names{"cbNetClick"});
+}
+
+TEST_F(ConsoleTest, FileWithoutPlanMarkerGetsOneSoThatSavedPlansAreReadBack) {
+    writeSettings(RestoreDefaultSettings());
+    ASSERT_EQ(console.FormCreate(), Console::StartOutcome::Running);
+    EXPECT_TRUE(console.plans().empty());
+    EXPECT_EQ(console.settings().back(), "[BAZE]");
+
+    TpDataBase plan = ParsePlanLine("1#SALES,1,0,0,0,0,0,0,0,07,30", 0);
+    SavePlan(console.settings(), console.settingsPath(), console.plans(), plan, {});
+    const Settings saved = LoadSettings(settingsPath, {});
+    EXPECT_EQ(ReadPlans(saved, FindPlanAreaStart(saved).value()).FindPlan("SALES", 1), 1u);
+}
+
+TEST_F(ConsoleTest, WrongPasswordWithoutWindowsLoginEndsTheProgram) {
+    writeSettings({"[BAZE]", "1#SALES,1,0,0,0,0,0,0,0,07,30"}, "wrong");
+    EXPECT_EQ(console.FormCreate(), Console::StartOutcome::EndProgram);
+    EXPECT_EQ(host.messages(), Names{"Parametrii de conectare sunt incorecti."});
+    EXPECT_TRUE(console.ExitRequested);
+    EXPECT_TRUE(view.items.empty());
+    EXPECT_FALSE(view.minimiseTimerEnabled);
+}
+
+TEST_F(ConsoleTest, BackupAtStartQueuesEveryPlanOfATickedDatabase) {
+    writeSettings({"BAKLASTART=1", "[BAZE]", "1#SALES,0,0,0,0,0,0,0,0,01,00",
+                   "2#SALES,1,0,0,0,0,0,0,0,02,00", "1#STOCK,0,0,1,0,0,0,0,0,03,00"});
+    ASSERT_EQ(console.FormCreate(), Console::StartOutcome::Running);
+    EXPECT_EQ(queued(), (Names{"SALES", "SALES", "STOCK"}));
+    EXPECT_TRUE(view.dispatcherTimerEnabled);
+}
+
+TEST_F(ConsoleTest, FailedListingEndsStartUpWithTheServersError) {
+    writeSettings({"[BAZE]"});
+    server.setFaults({"fail select 208 Invalid object name 'sysdatabases'."});
+    EXPECT_THROW(console.FormCreate(), SqlError);
+    EXPECT_FALSE(view.minimiseTimerEnabled);
+}
+
+TEST_F(ConsoleTest, BackupInstantSaysHowItWentAndRefusesWhileAJobRuns) {
+    writeSettings({"[BAZE]"});
+    ASSERT_EQ(console.FormCreate(), Console::StartOutcome::Running);
+    bool clickedDuringJob = false;
+    host.onLongOperation = [&] {
+        if (clickedDuringJob)
+            return;
+        clickedDuringJob = true;
+        console.BackupInstant("STOCK"); // the operator clicks again while the job runs
+    };
+    console.BackupInstant("SALES");
+    EXPECT_EQ(host.messages(),
+              (Names{"Un backup este deja in curs. Incercati din nou dupa ce se termina.",
+                     "Backup-ul a fost realizat cu succes."}));
+    EXPECT_FALSE(fs::exists(folder.file("bak/STOCK")));
+
+    host.onLongOperation = {};
+    console.BackupInstant("GONE");
+    EXPECT_EQ(host.messages().back(), "A intervenit o eroare. Verificati parametrii!");
+}
+
+} // namespace
+} // namespace korvane
