@@ -37,6 +37,7 @@ public:
 
 private:
     std::string linkUnderUniqueName();
+    void startWritebackOfWhatWasWritten();
     std::string uniqueName() const;
     void discard();
 
@@ -44,6 +45,8 @@ private:
     std::string m_prefix;
     std::string m_namedPath; // empty while the file has no name
     int m_descriptor = -1;
+    std::uint64_t m_written = 0;      // bytes written at the current position
+    std::uint64_t m_writebackEnd = 0; // where the disk writes already started reach
 };
 
 } // namespace korvane
