@@ -27,15 +27,25 @@ void DeflateStream::run(std::string_view input, int flush, const Sink& sink) {
         if (status == Z_STREAM_ERROR)
             throw std::runtime_error("zlib refused the Deflate input");
         m_pending = kOutputBufferSize - m_stream.avail_out;
-        if (m_pending == kOutputBufferSize || (status == Z_STREAM_END && m_pending > 0)) {
+        const bool done = status == Z_STREAM_END ||
+                          (flush != Z_FINISH && m_stream.avail_in == 0 && m_stream.avail_out != 0);
+        if (m_pending == kOutputBufferSize || (done && flush != Z_NO_FLUSH && m_pending > 0)) {
             sink(std::string_view(m_output.data(), m_pending));
             m_pending = 0;
         }
-        if (status == Z_STREAM_END)
-            return;
-        if (m_stream.avail_in == 0 && m_stream.avail_out != 0)
+        if (done)
             return;
     }
+}
+
+void DeflateStream::restart(std::string_view dictionary) {
+    m_pending = 0;
+    if (deflateReset(&m_stream) != Z_OK)
+        throw std::runtime_error("zlib cannot restart a Deflate stream");
+    if (!dictionary.empty() &&
+        deflateSetDictionary(&m_stream, reinterpret_cast<const Bytef*>(dictionary.data()),
+                             static_cast<uInt>(dictionary.size())) != Z_OK)
+        throw std::runtime_error("zlib refused a Deflate dictionary");
 }
 
 } // namespace korvane

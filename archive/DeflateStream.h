@@ -22,8 +22,12 @@ public:
     DeflateStream& operator=(const DeflateStream&) = delete;
 
     void feed(std::string_view input, const Sink& sink) { run(input, Z_NO_FLUSH, sink); }
+    // Hands on everything so far, ended on a byte boundary; the stream goes on.
+    void flush(std::string_view input, const Sink& sink) { run(input, Z_SYNC_FLUSH, sink); }
     // Ends the stream; its last piece is handed on.
     void finish(std::string_view input, const Sink& sink) { run(input, Z_FINISH, sink); }
+    // Starts a new stream that may refer back to dictionary, the bytes that precede its input.
+    void restart(std::string_view dictionary);
 
 private:
     void run(std::string_view input, int flush, const Sink& sink);

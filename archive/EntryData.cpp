@@ -2,12 +2,14 @@
 
 #include "archive/ArchiveWriter.h"
 #include "archive/DeflateStream.h"
+#include "archive/ParallelDeflate.h"
 #include "archive/SourceReader.h"
 #include "archive/ZipRecords.h"
 
 #include <zlib.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace korvane {
@@ -36,6 +38,7 @@ EntryData writeSmall(SourceReader& source, int level, ArchiveWriter& archive) {
     return {zip::kMethodDeflated, crc, deflated.size()};
 }
 
+// Level 0 only copies the bytes into stored blocks: one thread keeps up with the disk.
 EntryData writeStreamed(SourceReader& source, int level, ArchiveWriter& archive) {
     DeflateStream stream(level);
     const std::uint64_t start = archive.position();
@@ -53,6 +56,14 @@ EntryData writeStreamed(SourceReader& source, int level, ArchiveWriter& archive)
     return {zip::kMethodDeflated, crc, archive.position() - start};
 }
 
+EntryData writeOnEveryCore(SourceReader& source, int level, ArchiveWriter& archive) {
+    const std::uint64_t start = archive.position();
+    ParallelDeflate deflate(level, std::thread::hardware_concurrency());
+    const std::uint32_t crc =
+        deflate.compress(source, [&](std::string_view piece) { archive.write(piece); });
+    return {zip::kMethodDeflated, crc, archive.position() - start};
+}
+
 } // namespace
 
 EntryData writeEntryData(SourceReader& source, int level, ArchiveWriter& archive) {
@@ -60,7 +71,9 @@ EntryData writeEntryData(SourceReader& source, int level, ArchiveWriter& archive
         return {zip::kMethodStored, 0, 0};
     if (source.size() <= kSmallFileLimit)
         return writeSmall(source, level, archive);
-    return writeStreamed(source, level, archive);
+    if (level == 0)
+        return writeStreamed(source, level, archive);
+    return writeOnEveryCore(source, level, archive);
 }
 
 } // namespace korvane

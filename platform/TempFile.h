@@ -41,6 +41,7 @@ public:
 private:
     std::string linkUnderUniqueName();
     bool placeWithoutReplacing(const std::string& target);
+    void startWritebackOfWhatWasWritten();
     std::string uniqueName() const;
     void discard();
 
@@ -48,6 +49,8 @@ private:
     std::string m_prefix;
     std::string m_namedPath; // empty while the file has no name
     int m_descriptor = -1;
+    std::uint64_t m_written = 0;      // bytes written at the current position
+    std::uint64_t m_writebackEnd = 0; // where the disk writes already started reach
 };
 
 } // namespace korvane

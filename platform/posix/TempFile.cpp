@@ -93,6 +93,8 @@ void TempFile::discard() {
 }
 
 void TempFile::write(std::string_view bytes) {
+    m_written += bytes.size();
+    startWritebackOfWhatWasWritten();
     while (!bytes.empty()) {
         const ssize_t written = ::write(m_descriptor, bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR)
@@ -102,6 +104,20 @@ void TempFile::write(std::string_view bytes) {
                             written < 0 ? errno : ENOSPC);
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
+}
+
+// A large file gets its pages on their way to the disk while it is still written, so that the
+// flush before the commit does not wait for all of them at once.
+void TempFile::startWritebackOfWhatWasWritten() {
+#ifdef __linux__
+    constexpr std::uint64_t kWritebackStep = 8 * 1024 * 1024;
+    if (m_written - m_writebackEnd < 2 * kWritebackStep)
+        return;
+    const std::uint64_t end = m_written - kWritebackStep;
+    ::sync_file_range(m_descriptor, static_cast<off_t>(m_writebackEnd),
+                      static_cast<off_t>(end - m_writebackEnd), SYNC_FILE_RANGE_WRITE);
+    m_writebackEnd = end;
+#endif
 }
 
 void TempFile::writeAt(std::uint64_t position, std::string_view bytes) {

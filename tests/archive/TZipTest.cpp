@@ -43,7 +43,7 @@ TEST(TZip, NewArchiveHoldsOneRecordItsCentralHeaderAndTheEndRecord) {
     ZipBench bench;
     const std::string name = "SALES_20060315_143005.bak";
     const std::string bak = bench.folder.file(name);
-    const std::string content = compressibleBytes(300000); // three read blocks
+    const std::string content = compressibleBytes(1200000); // three blocks
     writeBytes(bak, content);
     testing::setLastWrite(bak, kBackupTime);
     const std::string archive = bench.folder.file("SALES_20060315_143005.zip");
@@ -145,6 +145,22 @@ TEST(TZip, AddingKeepsEntriesWrittenWithDataDescriptors) {
     EXPECT_TRUE(archiveHolds(archive, {{"a.txt", bench.folder.file("a.txt")},
                                        {"b.dat", bench.folder.file("b.dat")},
                                        {"SALES.bak", bak}}));
+}
+
+TEST(TZip, EveryReaderExtractsFilesAroundTheBlockSizes) {
+    constexpr std::size_t kBlock = 512 * 1024; // the Deflate work is cut into blocks of this size
+    const std::string content = compressibleBytes(3 * kBlock) + randomBytes(2 * kBlock + 77);
+    const std::size_t sizes[] = {kBlock - 1, kBlock, kBlock + 1, content.size()};
+    for (const std::size_t size : sizes) {
+        SCOPED_TRACE(size);
+        ZipBench bench;
+        const std::string file = bench.folder.file("SALES.bak");
+        writeBytes(file, content.substr(0, size));
+        const std::string archive = bench.folder.file("SALES.zip");
+        ASSERT_EQ(bench.zip.CompressFile(archive, file), 1);
+        EXPECT_EQ(field16(readBytes(archive), 8), 8);
+        EXPECT_TRUE(archiveHolds(archive, {{"SALES.bak", file}}));
+    }
 }
 
 TEST(TZip, SmallAndEmptyFilesAreStoredWhenDeflateDoesNotHelp) {
@@ -416,7 +432,7 @@ protected:
         ASSERT_EQ(m_bench.zip.CompressFile(m_archive, m_bench.folder.file("FIRST.bak")), 1);
         m_before = readBytes(m_archive);
         m_entriesBefore = m_bench.folder.entries();
-        writeBytes(m_bak, randomBytes(1000000));
+        writeBytes(m_bak, randomBytes(3000000)); // several blocks of every Deflate path
         m_entriesBefore.push_back("SECOND.bak");
         std::sort(m_entriesBefore.begin(), m_entriesBefore.end());
     }

@@ -46,6 +46,23 @@ TEST(TempFile, CommitReplacesTheTargetAndKeepsItsPermissions) {
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"backup.ini"});
 }
 
+TEST(TempFile, LargeFileWrittenToDiskAlongTheWayCommitsWhole) {
+    TemporaryFolder folder;
+    std::string expected;
+    {
+        TempFile file(folder.path(), "qbr", NewFilePermissions::Default);
+        for (int piece = 0; expected.size() < 40u * 1024 * 1024; ++piece) {
+            const std::string bytes(1024 * 1024 + piece, static_cast<char>('a' + piece % 26));
+            file.write(bytes);
+            expected += bytes;
+        }
+        file.writeAt(0, "HEADER");
+        expected.replace(0, 6, "HEADER");
+        file.commitAs(folder.file("big.zip"));
+    }
+    EXPECT_TRUE(readBytes(folder.file("big.zip")) == expected);
+}
+
 TEST(TempFile, NewTargetGetsTheRequestedPermissions) {
     TemporaryFolder folder;
     const mode_t previousMask = ::umask(022);

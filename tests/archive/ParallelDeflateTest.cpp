@@ -1,0 +1,98 @@
+#include "archive/ParallelDeflate.h"
+
+#include "archive/SourceReader.h"
+#include "platform/FileReader.h"
+#include "tests/archive/ArchiveTesting.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <stdexcept>
+
+namespace korvane {
+namespace {
+
+using testing::compressibleBytes;
+using testing::randomBytes;
+
+constexpr std::size_t kBlock = ParallelDeflate::kBlockSize;
+
+std::string inflateRaw(const std::string& deflated, std::size_t expectedSize) {
+    z_stream stream{};
+    EXPECT_EQ(inflateInit2(&stream, -15), Z_OK);
+    std::string out(expectedSize + 1, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(deflated.data()));
+    stream.avail_in = static_cast<uInt>(deflated.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    const int status = inflate(&stream, Z_FINISH);
+    EXPECT_EQ(status, Z_STREAM_END) << "the pieces do not end as one Deflate stream";
+    EXPECT_EQ(stream.avail_in, 0u) << "bytes after the end of the stream";
+    out.resize(stream.total_out);
+    inflateEnd(&stream);
+    return out;
+}
+
+struct Packed {
+    std::string deflated;
+    std::uint32_t crc;
+};
+
+Packed pack(const std::string& content, unsigned threads, const std::string& path) {
+    testing::writeBytes(path, content);
+    FileReader file(path);
+    SourceReader source(file, content.size(), [] {});
+    ParallelDeflate deflate(Z_DEFAULT_COMPRESSION, threads);
+    Packed packed;
+    packed.crc =
+        deflate.compress(source, [&](std::string_view piece) { packed.deflated += piece; });
+    return packed;
+}
+
+TEST(ParallelDeflate, PiecesFormOneStreamOfTheInputWithItsCrc) {
+    const std::string mixed = compressibleBytes(3 * kBlock) + randomBytes(2 * kBlock + 77);
+    const std::size_t sizes[] = {1, kBlock - 1, kBlock, kBlock + 1, mixed.size()};
+    testing::TemporaryFolder folder;
+    for (const unsigned threads : {1u, 3u, 8u}) {
+        for (const std::size_t size : sizes) {
+            SCOPED_TRACE(std::to_string(threads) + " threads, " + std::to_string(size) + " bytes");
+            const std::string content = mixed.substr(0, size);
+            const Packed packed = pack(content, threads, folder.file("input"));
+            EXPECT_TRUE(inflateRaw(packed.deflated, content.size()) == content);
+            EXPECT_EQ(packed.crc, testing::crcOf(content));
+        }
+    }
+}
+
+TEST(ParallelDeflate, EachBlockReachesBackIntoTheOneBefore) {
+    // 16 KiB of noise over and over: a block that does not see the end of the one before it
+    // must spend the whole noise once more.
+    const std::string noise = randomBytes(16 * 1024);
+    std::string content;
+    while (content.size() < 6 * kBlock)
+        content += noise;
+    testing::TemporaryFolder folder;
+    const Packed packed = pack(content, 4, folder.file("input"));
+    const std::size_t blocks = content.size() / kBlock;
+    EXPECT_LT(packed.deflated.size(), noise.size() * blocks / 2);
+    EXPECT_TRUE(inflateRaw(packed.deflated, content.size()) == content);
+}
+
+TEST(ParallelDeflate, SinkFailureStopsTheWorkAndComesThrough) {
+    testing::TemporaryFolder folder;
+    const std::string content = randomBytes(8 * kBlock);
+    testing::writeBytes(folder.file("input"), content);
+    FileReader file(folder.file("input"));
+    SourceReader source(file, content.size(), [] {});
+    ParallelDeflate deflate(Z_DEFAULT_COMPRESSION, 4);
+    int pieces = 0;
+    EXPECT_THROW(deflate.compress(source,
+                                  [&](std::string_view) {
+                                      if (++pieces == 2)
+                                          throw std::runtime_error("disk full");
+                                  }),
+                 std::runtime_error);
+}
+
+} // namespace
+} // namespace korvane
