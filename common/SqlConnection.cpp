@@ -103,7 +103,7 @@ OdbcReturn readRows(OdbcStatement& statement, SqlRows& rows) {
 }
 
 // Runs a command and reads every result and message it gives, so that an error after progress
-// messages is seen; returns the rows of the first result that has any.
+// messages is seen; returns the rows of the first result that has columns.
 SqlRows readEverything(OdbcConnection& connection, const std::string& text,
                        const StringList& parameters, int timeoutSeconds, Outcome& outcome) {
     const std::unique_ptr<OdbcStatement> statement = connection.statement(timeoutSeconds);
