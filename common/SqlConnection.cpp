@@ -53,16 +53,19 @@ public:
         : m_onMessage(onMessage) {}
 
     void take(OdbcReturn code, const OdbcRecords& records) {
-        if (code == OdbcReturn::Error) {
-            m_failed = true;
-            m_failingCall = records;
-        }
+        if (code == OdbcReturn::Error)
+            fail(records);
         for (const OdbcRecord& record : records) {
             if (!IsInformational(record))
                 m_errors.push_back(record);
             else if (m_onMessage)
                 m_onMessage(MessageText(record));
         }
+    }
+    // The call that gave these records failed, or broke the link.
+    void fail(const OdbcRecords& records) {
+        m_failed = true;
+        m_failingCall = records;
     }
     bool failed() const { return m_failed || !m_errors.empty(); }
     const OdbcRecords& errors() const { return m_errors; }
@@ -100,7 +103,7 @@ OdbcReturn readRows(OdbcStatement& statement, SqlRows& rows) {
 }
 
 // Runs a command and reads every result and message it gives, so that an error after progress
-// messages is seen; returns the rows of the first result that has any.
+// messages is seen; returns the rows of the first result that has columns.
 SqlRows readEverything(OdbcConnection& connection, const std::string& text,
                        const StringList& parameters, int timeoutSeconds, Outcome& outcome) {
     const std::unique_ptr<OdbcStatement> statement = connection.statement(timeoutSeconds);
@@ -110,11 +113,15 @@ SqlRows readEverything(OdbcConnection& connection, const std::string& text,
     for (;;) {
         const OdbcRecords records = statement->diagnostics();
         outcome.take(code, records);
+        if (connection.isDead()) {
+            // Whatever the call returned, nothing more can come.
+            outcome.fail(records);
+            break;
+        }
         if (code == OdbcReturn::NoData)
             break;
         if (code == OdbcReturn::Error &&
-            (records.empty() || std::any_of(records.begin(), records.end(), isDriverFailure) ||
-             connection.isDead()))
+            (records.empty() || std::any_of(records.begin(), records.end(), isDriverFailure)))
             break;
         if (code != OdbcReturn::Error && !rowsRead && !statement->columnNames().empty()) {
             rowsRead = true;

@@ -206,7 +206,8 @@ TEST_F(SqlConnectionTest, AFailedCommandLeavesTheConnectionOpen) {
 }
 
 TEST_F(SqlConnectionTest, ABrokenLinkClosesTheConnectionAndTheNextCommandReconnects) {
-    // What FreeTDS reports when the server goes away in mid-command, and on a link already broken.
+    // What FreeTDS reports when the server goes away in mid-command (after a progress message or
+    // not), and on a link already broken.
     struct Case {
         const char* name;
         FakeOdbc::Result failure;
@@ -215,6 +216,12 @@ TEST_F(SqlConnectionTest, ABrokenLinkClosesTheConnectionAndTheNextCommandReconne
     const Case cases[] = {
         {"cut in mid-command",
          {OdbcReturn::Error,
+          {{"01000", 20017, "[FreeTDS][SQL Server]Unexpected EOF from the server"}},
+          {},
+          {}},
+         "The connection to the server was lost.\r\nUnexpected EOF from the server"},
+        {"cut after a progress message",
+         {OdbcReturn::SuccessWithInfo,
           {{"01000", 20017, "[FreeTDS][SQL Server]Unexpected EOF from the server"}},
           {},
           {}},
@@ -228,8 +235,10 @@ TEST_F(SqlConnectionTest, ABrokenLinkClosesTheConnectionAndTheNextCommandReconne
         fake.reply = [&](const std::string& text, const StringList&) {
             if (text != "drop")
                 return FakeOdbc::Reply{FakeOdbc::Result{}};
-            fake.breakLinks();
-            return FakeOdbc::Reply{c.failure};
+            FakeOdbc::Result failure = c.failure;
+            failure.breaksLink = true;
+            return FakeOdbc::Reply{FakeOdbc::message("10 percent processed."), failure,
+                                   FakeOdbc::error("HY000", 0, "Unknown error")};
         };
         SqlConnection connection(host, {11, 22, 33}, fake.odbc());
         ASSERT_EQ(connection.OpenSqlLogin("sa", "secret", "db1"), 0);

@@ -19,12 +19,12 @@ public:
         m_fake.m_executions.push_back({text, parameters, m_timeoutSeconds, m_connection});
         m_reply = m_fake.reply ? m_fake.reply(text, parameters) : Reply{Result{}};
         m_position = 0;
-        return current();
+        return arrive();
     }
     OdbcReturn moreResults() override {
         ++m_position;
         m_row = -1;
-        return current();
+        return arrive();
     }
     StringList columnNames() override {
         return inReply() ? m_reply[m_position].columns : StringList{};
@@ -44,6 +44,11 @@ public:
 
 private:
     bool inReply() const { return m_position < m_reply.size(); }
+    OdbcReturn arrive() {
+        if (inReply() && m_reply[m_position].breaksLink)
+            m_fake.breakLinks();
+        return current();
+    }
     OdbcReturn current() const { return inReply() ? m_reply[m_position].code : OdbcReturn::NoData; }
 
     FakeOdbc& m_fake;

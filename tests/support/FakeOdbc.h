@@ -21,6 +21,7 @@ public:
         OdbcRecords records;
         StringList columns;
         std::vector<std::vector<std::optional<std::string>>> rows;
+        bool breaksLink = false; // the link to the server breaks as this result comes
     };
     using Reply = std::vector<Result>;
 
