@@ -6,6 +6,7 @@
 #include "archive/ZipDirectory.h"
 #include "archive/ZipErrors.h"
 #include "archive/ZipRecords.h"
+#include "platform/AsciiText.h"
 #include "platform/DosDateTime.h"
 #include "platform/FileError.h"
 #include "platform/FileIO.h"
@@ -15,7 +16,6 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <cctype>
 
 namespace korvane {
 namespace {
@@ -32,13 +32,6 @@ std::string extensionOf(const std::string& path) {
     const std::string name = bareName(path);
     const auto dot = name.find_last_of('.');
     return dot == std::string::npos ? "" : name.substr(dot);
-}
-
-bool equalIgnoringAsciiCase(const std::string& a, const std::string& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::toupper(static_cast<unsigned char>(x)) ==
-               std::toupper(static_cast<unsigned char>(y));
-    });
 }
 
 // Files are taken when they are plain, read-only, archive, compressed, encrypted or not content
@@ -122,7 +115,7 @@ int TZip::Operation::levelFor(const std::string& name) const {
     const std::string extension = extensionOf(name);
     const auto& stored = m_zip.StoreFilesOfType;
     if (!extension.empty() && std::any_of(stored.begin(), stored.end(), [&](const auto& type) {
-            return equalIgnoringAsciiCase(type, extension);
+            return EqualIgnoringAsciiCase(type, extension);
         }))
         return 0;
     return effortOf(m_zip.DeflateType).level;

@@ -1,9 +1,9 @@
 #include "common/OdbcConnectionString.h"
 
-#include "common/AsciiText.h"
 #include "common/OleDbConnectionString.h"
 #include "common/SqlError.h"
 #include "common/SqlText.h"
+#include "platform/AsciiText.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 #include "common/OleDbConnectionString.h"
 
-#include "common/AsciiText.h"
 #include "common/SqlError.h"
 #include "common/SqlText.h"
+#include "platform/AsciiText.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "common/Settings.h"
 
-#include "common/AsciiText.h"
+#include "platform/AsciiText.h"
 #include "platform/FileIO.h"
 
 #include <optional>

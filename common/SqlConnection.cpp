@@ -1,14 +1,14 @@
 #include "common/SqlConnection.h"
 
-#include "common/AsciiText.h"
 #include "common/OdbcConnectionString.h"
 #include "common/OleDbConnectionString.h"
 #include "common/SqlError.h"
 #include "common/SystemOdbc.h"
+#include "platform/AsciiText.h"
+#include "platform/FileIO.h"
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
 #include <stdexcept>
 
 namespace korvane {
@@ -21,11 +21,6 @@ bool isSystemOrSample(const std::string& name) {
     const std::string upper = AsciiUpperCase(name);
     return std::find(kSystemAndSampleDatabases.begin(), kSystemAndSampleDatabases.end(), upper) !=
            kSystemAndSampleDatabases.end();
-}
-
-bool fileExists(const std::string& path) {
-    std::error_code ignored;
-    return std::filesystem::exists(path, ignored);
 }
 
 bool hasState(const OdbcRecords& records, std::string_view state) {

@@ -1,7 +1,7 @@
 #include "common/SqlRow.h"
 
-#include "common/AsciiText.h"
 #include "common/SqlError.h"
+#include "platform/AsciiText.h"
 
 namespace korvane {
 SqlRow::SqlRow(std::shared_ptr<const StringList> columns,

@@ -1,4 +1,4 @@
-#include "common/AsciiText.h"
+#include "platform/AsciiText.h"
 
 #include <algorithm>
 
