@@ -41,6 +41,7 @@ public:
     Settings& settings() { return m_settings; }
     const std::string& settingsPath() const { return m_settingsPath; }
     Plans& plans() { return m_plans; }
+    const Plans& plans() const { return m_plans; }
     BackupSchedule& schedule() { return m_schedule; }
     BackupJob& job() { return m_job; }
     SqlConnection& connection() { return m_connection; }
