@@ -82,6 +82,7 @@ TForm1::TForm1(Options options)
     , m_ui(this)
     , m_console(*this, m_host, m_options.clock ? *m_options.clock : m_systemClock,
                 m_options.settingsPath) {
+    setWindowIcon(ConsoleTray::consoleIcon());
     Timer1->setObjectName("Timer1");
     Timer1->setSingleShot(true);
     Timer2->setObjectName("Timer2");
