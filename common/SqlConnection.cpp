@@ -225,7 +225,7 @@ SqlRows SqlConnection::run(const std::string& text, const StringList& parameters
     const bool linkBroken = hasState(outcome.errors(), "08S01") || m_connection->isDead();
     if (linkBroken)
         m_connection.reset(); // the next operation reconnects
-    throw SqlError(outcome.errorText(linkBroken));
+    throw SqlError(outcome.errorText(linkBroken), ErrorNumbers(outcome.errors()));
 }
 
 } // namespace korvane

@@ -1,6 +1,16 @@
 #include "common/SqlError.h"
 
+#include <algorithm>
+
 namespace korvane {
+
+SqlError::SqlError(const std::string& text, std::vector<long> errorNumbers)
+    : std::runtime_error(text)
+    , m_errorNumbers(std::move(errorNumbers)) {}
+
+bool SqlError::hasErrorNumber(long number) const {
+    return std::find(m_errorNumbers.begin(), m_errorNumbers.end(), number) != m_errorNumbers.end();
+}
 
 bool IsInformational(const OdbcRecord& record) {
     return record.state.rfind("01", 0) == 0;
@@ -27,6 +37,14 @@ std::string ErrorText(const OdbcRecords& records) {
         text += MessageText(record);
     }
     return text;
+}
+
+std::vector<long> ErrorNumbers(const OdbcRecords& records) {
+    std::vector<long> numbers;
+    for (const OdbcRecord& record : records)
+        if (!IsInformational(record))
+            numbers.push_back(record.nativeError);
+    return numbers;
 }
 
 } // namespace korvane

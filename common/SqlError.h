@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace korvane {
 
@@ -12,6 +13,15 @@ namespace korvane {
 class SqlError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    // errorNumbers: the numbers of the server's error messages, in order (0 for a driver's own).
+    SqlError(const std::string& text, std::vector<long> errorNumbers);
+
+    const std::vector<long>& errorNumbers() const { return m_errorNumbers; }
+    // Whether the server answered with that error, so a caller may take another way round it.
+    bool hasErrorNumber(long number) const;
+
+private:
+    std::vector<long> m_errorNumbers;
 };
 
 // A record that only informs (progress, "Changed database context ..."): never an error.
@@ -23,5 +33,7 @@ std::string MessageText(const OdbcRecord& record);
 // as SQL Server's own tools show them, since the first often names the cause and the last what
 // was abandoned (3201 then 3013). Empty when no record is an error.
 std::string ErrorText(const OdbcRecords& records);
+// The native error numbers of the error records, in order.
+std::vector<long> ErrorNumbers(const OdbcRecords& records);
 
 } // namespace korvane

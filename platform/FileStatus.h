@@ -29,6 +29,8 @@ struct FileStatus {
 std::optional<FileStatus> fileStatus(const std::string& path);
 
 bool folderExists(const std::string& path);
+// A file that holds data, not a folder or a device.
+bool regularFileExists(const std::string& path);
 
 // Whether the volume that holds path (or its nearest existing folder) answers.
 bool volumeIsReadable(const std::string& path);

@@ -2,43 +2,17 @@
 
 #include "archive/VerifiedCompress.h"
 #include "common/BackupCommands.h"
+#include "common/ClosesAtEnd.h"
 #include "common/TimeStamp.h"
 #include "platform/FileError.h"
 #include "platform/FileIO.h"
 #include "platform/Paths.h"
+#include "platform/Raised.h"
 
 #include <filesystem>
 
 namespace korvane {
 namespace {
-
-// Sets a flag for the lifetime of a scope.
-class Raised {
-public:
-    explicit Raised(bool& flag)
-        : m_flag(flag) {
-        m_flag = true;
-    }
-    ~Raised() { m_flag = false; }
-    Raised(const Raised&) = delete;
-    Raised& operator=(const Raised&) = delete;
-
-private:
-    bool& m_flag;
-};
-
-// Closes the connection when the job ends, however it ends.
-class ClosesAtEnd {
-public:
-    explicit ClosesAtEnd(SqlConnection& connection)
-        : m_connection(connection) {}
-    ~ClosesAtEnd() { m_connection.Close(); }
-    ClosesAtEnd(const ClosesAtEnd&) = delete;
-    ClosesAtEnd& operator=(const ClosesAtEnd&) = delete;
-
-private:
-    SqlConnection& m_connection;
-};
 
 std::string folderOf(const std::string& parent, const std::string& name) {
     return parent + name + nativeSeparator();

@@ -45,6 +45,11 @@ bool folderExists(const std::string& path) {
     return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+bool regularFileExists(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 bool volumeIsReadable(const std::string& path) {
     std::string folder = path;
     while (!folderExists(folder) && folder != "/" && folder != ".")

@@ -142,7 +142,7 @@ TEST_F(SqlConnectionTest, ACommandBeforeAnyOpenFailsClearly) {
     EXPECT_TRUE(fake.connects().empty());
 }
 
-TEST_F(SqlConnectionTest, ProgressMessagesArriveInOrderAndALaterErrorIsRaised) {
+TEST_F(SqlConnectionTest, ProgressMessagesArriveInOrderAndALaterErrorIsRaisedWithItsNumbers) {
     fake.reply = [](const std::string&, const StringList&) {
         return FakeOdbc::Reply{
             FakeOdbc::message("10 percent processed."),
@@ -163,6 +163,9 @@ TEST_F(SqlConnectionTest, ProgressMessagesArriveInOrderAndALaterErrorIsRaised) {
     } catch (const SqlError& error) {
         EXPECT_STREQ(error.what(), "Cannot open backup device 'x'.\r\n"
                                    "BACKUP DATABASE is terminating abnormally.");
+        EXPECT_EQ(error.errorNumbers(), (std::vector<long>{3201, 3013}));
+        EXPECT_TRUE(error.hasErrorNumber(3013));
+        EXPECT_FALSE(error.hasErrorNumber(2812));
     }
     EXPECT_EQ(messages, (StringList{"10 percent processed.", "40 percent processed."}));
     EXPECT_TRUE(connection.isOpen());
