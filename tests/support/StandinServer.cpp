@@ -1,6 +1,7 @@
 #include "tests/support/StandinServer.h"
 
 #include "platform/FileIO.h"
+#include "tools/sqlstandin/BackupFile.h"
 #include "tools/sqlstandin/CatalogueFile.h"
 #include "tools/sqlstandin/Fields.h"
 #include "tools/sqlstandin/Text.h"
@@ -45,6 +46,18 @@ StandinDatabase toStandin(const sqlstandin::Database& database) {
 
 std::string StandinServer::executablePath() {
     return KORVANE_SQLSTANDIN_PATH;
+}
+
+std::optional<std::string> StandinServer::backedUpDatabase(const std::string& backupFile) {
+    const std::string bytes = readWholeFile(backupFile);
+    const auto headerSize =
+        sqlstandin::backupHeaderSize(bytes.substr(0, sqlstandin::kBackupPrefixSize));
+    if (!headerSize || *headerSize > bytes.size())
+        return std::nullopt;
+    const auto header = sqlstandin::decodeBackupHeader(bytes.substr(0, *headerSize));
+    if (!header)
+        return std::nullopt;
+    return header->database;
 }
 
 StandinServer::StandinServer(StandinOptions options) {

@@ -61,6 +61,8 @@ public:
     void stop();
 
     static std::string executablePath();
+    // The name of the database whose backup the file holds; nothing when it holds none.
+    static std::optional<std::string> backedUpDatabase(const std::string& backupFile);
 
 private:
     void start(const StandinOptions& options);

@@ -1,0 +1,125 @@
+#include "restore/DatabaseRestore.h"
+
+#include "platform/FileError.h"
+#include "platform/FileStatus.h"
+#include "restore/ToolPaths.h"
+
+#include <cerrno>
+#include <filesystem>
+
+namespace korvane {
+namespace {
+
+// The server's answer for a procedure it does not have.
+constexpr long kNoSuchProcedure = 2812;
+
+std::optional<SqlError> failureOf(const std::function<void()>& command) {
+    try {
+        command();
+        return std::nullopt;
+    } catch (const SqlError& error) {
+        return error;
+    }
+}
+
+} // namespace
+
+DatabaseRestore::DatabaseRestore(const RestoreView& view, Host& host, SqlConnection& connection,
+                                 ActionFrame& frame, KnownDatabases& knownDatabases)
+    : m_view(view)
+    , m_host(host)
+    , m_connection(connection)
+    , m_frame(frame)
+    , m_knownDatabases(knownDatabases) {}
+
+void DatabaseRestore::sbRestoreClick() {
+    const Request request = readRequest();
+    std::optional<SqlError> optionFailure;
+    m_frame.run(
+        [&] {
+            if (!restore(request))
+                return false;
+            optionFailure = setTruncateLogOption(request.dbName);
+            m_knownDatabases.remember(request.dbName);
+            return true;
+        },
+        [&] {
+            m_host.showMessage("Baza de date a fost restaurata.");
+            if (optionFailure)
+                throw *optionFailure;
+        });
+}
+
+DatabaseRestore::Request DatabaseRestore::readRequest() const {
+    return {m_view.databaseName(), m_view.databaseFolder(), m_view.backupFile(),
+            m_view.server2005Selected() ? 2 : 1};
+}
+
+bool DatabaseRestore::restore(const Request& request) {
+    if (!folderReady(request.folder))
+        return false;
+    if (!regularFileExists(request.backupFile)) {
+        m_host.showMessage("Fisierul de back-up nu exista\r\nVa rugam sa-l alegeti?");
+        return false;
+    }
+    // When neither login works, the next command says why.
+    m_connection.OpenWithFallback(m_view.user(), m_view.password(), m_view.server());
+
+    const std::string folder = FolderWithSeparator(request.folder);
+    DatabaseFiles files{
+        {}, folder + request.dbName + "_DATA.MDF", {}, folder + request.dbName + "_LOG.LDF"};
+    if (!databaseExists(request.dbName) && !create(request, files))
+        return false;
+    if (!m_host.askYesNo("Baza de date exista\r\nDoriti sa fie restaurata?"))
+        return false;
+    readLogicalNames(request.backupFile, files);
+    return m_frame.commandsSucceed([&] {
+        m_connection.ExecuteCommand(
+            RestoreDatabaseCommand(request.dbName, request.backupFile, files));
+    });
+}
+
+bool DatabaseRestore::folderReady(const std::string& folder) {
+    if (folderExists(folder))
+        return true;
+    if (!m_host.askYesNo(
+            "Folderul pentru fisierele bazei de date nu exista\r\n Doriti sa fie creat?"))
+        return false;
+    if (folder.empty())
+        throw FileError("Cannot create the folder", folder, ENOENT);
+    // A folder that cannot be made shows up as the server's error when it writes the files.
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    return true;
+}
+
+bool DatabaseRestore::create(const Request& request, const DatabaseFiles& files) {
+    return m_frame.commandsSucceed([&] {
+        m_connection.ExecuteCommand(
+            CreateDatabaseCommand(request.dbName, files, request.dataSizeMegabytes));
+    });
+}
+
+bool DatabaseRestore::databaseExists(const std::string& dbName) {
+    return !m_connection.OpenQuery(DatabaseExistsQuery(), {dbName}).empty();
+}
+
+void DatabaseRestore::readLogicalNames(const std::string& backupFile, DatabaseFiles& files) {
+    for (const SqlRow& row : m_connection.OpenQuery(FileListCommand(backupFile))) {
+        const std::string type = row.field("Type");
+        if (type == "D")
+            files.dataLogicalName = row.field("LogicalName");
+        else if (type == "L")
+            files.logLogicalName = row.field("LogicalName");
+    }
+}
+
+std::optional<SqlError> DatabaseRestore::setTruncateLogOption(const std::string& dbName) {
+    std::optional<SqlError> failure =
+        failureOf([&] { m_connection.ExecuteCommand(TruncateLogOnCheckpointCommand(dbName)); });
+    if (failure && failure->hasErrorNumber(kNoSuchProcedure))
+        failure = failureOf([&] { m_connection.ExecuteCommand(SimpleRecoveryCommand(dbName)); });
+    return failure;
+}
+
+} // namespace korvane

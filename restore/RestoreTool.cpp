@@ -1,0 +1,73 @@
+#include "restore/RestoreTool.h"
+
+#include "common/DefaultSettings.h"
+#include "platform/AsciiText.h"
+#include "platform/Raised.h"
+
+namespace korvane {
+
+RestoreTool::RestoreTool(RestoreView& view, Host& host, const Clock& clock,
+                         std::string settingsPath, std::unique_ptr<Odbc> odbc)
+    : m_view(view)
+    , m_host(host)
+    , m_settingsPath(std::move(settingsPath))
+    , m_connection(host, SqlTimeouts::restoreTool(), std::move(odbc))
+    , m_zip(host)
+    , m_frame(host, m_connection, [this] { SaveToolSettings(); })
+    , m_restore(view, host, m_connection, m_frame, m_knownDatabases)
+    , m_backUp(view, host, m_connection, m_zip, clock, m_frame) {}
+
+void RestoreTool::FormCreate() {
+    m_settings = LoadSettings(m_settingsPath, RestoreDefaultSettings());
+    m_view.setServer2005Selected(TrimBlanks(GetSetting(m_settings, "TipServer")) == "2005");
+    m_view.setServer(text("Server"));
+    // The login lives only in its boxes: never read from the file nor written to it.
+    m_view.setLogin({}, {});
+    m_view.setDatabaseFolder(text("CaleFisiereBD"));
+    m_view.setBackupFile(text("CaleFisierBak"));
+    m_knownDatabases = KnownDatabases::fromStored(text("DataBases"));
+    m_view.setZipTicked(GetSetting(m_settings, "Zip") == "1");
+    // The remembered names go in before the mode switch, so that back-up mode keeps the
+    // server's list.
+    m_view.setDatabaseItems(m_knownDatabases.names());
+    if (GetSetting(m_settings, "Backup") == "1")
+        m_view.setBackUpTicked(true);
+}
+
+void RestoreTool::cbBackUpClick(bool ticked) {
+    if (!ticked) {
+        m_view.showRestoreMode();
+        m_view.setDatabaseItems(m_knownDatabases.names());
+        return;
+    }
+    const Raised busy(m_busy);
+    if (m_connection.OpenSqlLogin(m_view.user(), m_view.password(), m_view.server()) != 0) {
+        m_host.showMessage("Parametrii de conectare sunt incorecti.");
+        m_view.setBackUpTicked(false);
+        return;
+    }
+    m_view.showBackUpMode();
+    m_view.setDatabaseItems(m_connection.ListAllDatabases());
+}
+
+void RestoreTool::SaveToolSettings() {
+    store("CaleFisiereBD", m_view.databaseFolder());
+    store("CaleFisierBak", m_view.backupFile());
+    store("DataBases", m_knownDatabases.stored());
+    SaveSettings(m_settingsPath, m_settings);
+}
+
+void RestoreTool::run(const std::function<void()>& action) {
+    const Raised busy(m_busy);
+    action();
+}
+
+std::string RestoreTool::text(const char* key) {
+    return m_texts.read(m_settings, key);
+}
+
+void RestoreTool::store(const char* key, const std::string& text) {
+    SetSetting(m_settings, key, m_texts.bytesFor(key, text));
+}
+
+} // namespace korvane

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "archive/TZip.h"
+#include "common/Odbc.h"
+#include "common/Settings.h"
+#include "common/SqlConnection.h"
+#include "platform/Clock.h"
+#include "platform/Host.h"
+#include "restore/ActionFrame.h"
+#include "restore/BackUpActions.h"
+#include "restore/DatabaseRestore.h"
+#include "restore/KnownDatabases.h"
+#include "restore/RestoreView.h"
+#include "restore/SettingsTexts.h"
+
+#include <memory>
+#include <string>
+
+namespace korvane {
+
+// What the restore tool keeps for its whole run: its settings, the names it remembers, its
+// connection and archive writer, and the handlers its window calls.
+class RestoreTool {
+public:
+    RestoreTool(RestoreView& view, Host& host, const Clock& clock, std::string settingsPath,
+                std::unique_ptr<Odbc> odbc = nullptr);
+
+    // Fills the window from the settings file (written with the default lines when missing) and
+    // enters back-up mode when the file asks for it. A file that cannot be read or written
+    // throws.
+    void FormCreate();
+    // The mode switch, for the tick cbBackUp has now.
+    void cbBackUpClick(bool ticked);
+
+    void sbRestoreClick() {
+        run([&] { m_restore.sbRestoreClick(); });
+    }
+    void sbBackUpClick() {
+        run([&] { m_backUp.sbBackUpClick(); });
+    }
+    void sbShrinkClick() {
+        run([&] { m_backUp.sbShrinkClick(); });
+    }
+    void sbDeleteClick() {
+        run([&] { m_backUp.sbDeleteClick(); });
+    }
+
+    // Stores the window's two paths and the remembered names, and writes the settings file.
+    void SaveToolSettings();
+
+    // While an action or the mode switch runs, the window starts nothing else and does not close.
+    bool busy() const { return m_busy; }
+
+    const Settings& settings() const { return m_settings; }
+    const std::string& settingsPath() const { return m_settingsPath; }
+    const KnownDatabases& knownDatabases() const { return m_knownDatabases; }
+    SqlConnection& connection() { return m_connection; }
+
+private:
+    void run(const std::function<void()>& action);
+    std::string text(const char* key);
+    void store(const char* key, const std::string& text);
+
+    RestoreView& m_view;
+    Host& m_host;
+    const std::string m_settingsPath;
+    Settings m_settings;
+    SettingsTexts m_texts;
+    KnownDatabases m_knownDatabases;
+    SqlConnection m_connection;
+    TZip m_zip;
+    ActionFrame m_frame;
+    DatabaseRestore m_restore;
+    BackUpActions m_backUp;
+    bool m_busy = false;
+};
+
+} // namespace korvane

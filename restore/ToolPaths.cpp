@@ -1,0 +1,41 @@
+#include "restore/ToolPaths.h"
+
+#include "common/TimeStamp.h"
+#include "platform/Paths.h"
+
+namespace korvane {
+namespace {
+
+bool endsFolderPart(char c) {
+    return c == nativeSeparator() || (nativePathStyle() == PathStyle::Windows && c == ':');
+}
+
+} // namespace
+
+std::string SettingsPathIn(const std::string& programFolder) {
+    return programFolder + nativeSeparator() + "backup.ini";
+}
+
+std::string FolderPart(const std::string& path) {
+    for (std::size_t end = path.size(); end > 0; --end)
+        if (endsFolderPart(path[end - 1]))
+            return path.substr(0, end);
+    return {};
+}
+
+std::string FolderWithSeparator(const std::string& folder) {
+    if (!folder.empty() && folder.back() == nativeSeparator())
+        return folder;
+    return folder + nativeSeparator();
+}
+
+std::string ArchivePathFor(const std::string& backupFile, const LocalTime& moment) {
+    const std::string folder = FolderPart(backupFile);
+    std::string name = backupFile.substr(folder.size());
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos)
+        name.erase(dot);
+    return folder + name + FormatTimeStamp(moment) + ".zip";
+}
+
+} // namespace korvane

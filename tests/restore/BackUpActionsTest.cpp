@@ -1,0 +1,213 @@
+// "Back-up", "Shrink" and "Delete" against the stand-in server, with real files and archives.
+#include "tests/restore/RestoreToolTesting.h"
+#include "tests/support/ArchiveCheck.h"
+#include "tests/support/FileSizeLimit.h"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+
+namespace korvane::testing {
+namespace {
+
+const char* const kBackedUp = "Backup-ul a fost realizat cu succes.";
+const char* const kOverwrite = "Fisierul de back-up exista\r\nDoriti sa-l suprascrieti?";
+const char* const kChoose = "Alegeti o baza de date.";
+const Settings kLines{"CaleFisiereBD=/old/data/", "CaleFisierBak=/old/a.bak",
+                      "DataBases=SALES,STOCK"};
+
+bool exists(const std::string& path) {
+    return std::filesystem::exists(path);
+}
+
+class BackUpActionsTest : public RestoreToolFixture {
+protected:
+    void SetUp() override {
+        start({.databases = {"SALES", "Vanz]ari'2006"}}, kLines);
+        enterBackUpMode();
+        view.backupFileText = backupFile;
+    }
+
+    bool settingsWritten() const {
+        return GetSetting(SplitSettingsLines(settingsFile()), "CaleFisierBak") == backupFile;
+    }
+
+    // Keeps a copy of the backup file as it is when packing starts, to compare the archive's
+    // entry with.
+    std::string copyBeforePacking() {
+        const std::string copy = folder.file("copy");
+        host.onLongOperation = [this, copy] {
+            if (exists(backupFile))
+                std::filesystem::copy_file(backupFile, copy,
+                                           std::filesystem::copy_options::overwrite_existing);
+        };
+        return copy;
+    }
+
+    bool holdsBackupOf(const std::string& dbName) const {
+        return StandinServer::backedUpDatabase(backupFile) == dbName;
+    }
+
+    std::string backupFile = folder.file("BAZA.BAK");
+};
+
+TEST_F(BackUpActionsTest, BacksUpToANewFileWithoutAsking) {
+    view.databaseText = "SALES";
+    act([&] { tool->sbBackUpClick(); });
+    EXPECT_TRUE(host.questions().empty());
+    EXPECT_EQ(host.messages(), StringList{kBackedUp});
+    EXPECT_TRUE(holdsBackupOf("SALES"));
+    EXPECT_TRUE(settingsWritten());
+}
+
+TEST_F(BackUpActionsTest, AnExistingFileIsOverwrittenOnlyAfterYes) {
+    view.databaseText = "SALES";
+    writeBytes(backupFile, "old content");
+    host.queueAnswer(false);
+    act([&] { tool->sbBackUpClick(); });
+    EXPECT_EQ(host.questions(), StringList{kOverwrite});
+    EXPECT_TRUE(host.messages().empty());
+    EXPECT_EQ(readBytes(backupFile), "old content");
+    EXPECT_FALSE(settingsWritten());
+
+    host.queueAnswer(true);
+    act([&] { tool->sbBackUpClick(); });
+    EXPECT_EQ(host.messages(), StringList{kBackedUp});
+    EXPECT_TRUE(holdsBackupOf("SALES"));
+    EXPECT_TRUE(settingsWritten());
+}
+
+TEST_F(BackUpActionsTest, WithZipTheBackupGoesIntoATimeStampedArchiveAndIsRemoved) {
+    view.databaseText = "SALES";
+    view.zip = true;
+    const std::string packed = copyBeforePacking();
+    act([&] { tool->sbBackUpClick(); });
+    EXPECT_EQ(host.messages(), StringList{kBackedUp});
+    EXPECT_FALSE(exists(backupFile));
+    EXPECT_EQ(StandinServer::backedUpDatabase(packed), "SALES");
+    const std::string archive = folder.file("BAZA_20060115_143005.zip");
+    EXPECT_TRUE(archiveHolds(archive, {{"BAZA.BAK", packed}}));
+    EXPECT_TRUE(settingsWritten());
+
+    // Overwriting later packs into a new archive named for the new moment.
+    const std::string first = readBytes(packed);
+    clock.advance(std::chrono::seconds(61));
+    host.queueAnswer(true);
+    writeBytes(backupFile, "old content");
+    act([&] { tool->sbBackUpClick(); });
+    EXPECT_EQ(host.questions(), StringList{kOverwrite});
+    EXPECT_EQ(StandinServer::backedUpDatabase(packed), "SALES");
+    EXPECT_TRUE(archiveHolds(folder.file("BAZA_20060115_143106.zip"), {{"BAZA.BAK", packed}}));
+    writeBytes(packed, first);
+    EXPECT_TRUE(archiveHolds(archive, {{"BAZA.BAK", packed}}));
+}
+
+TEST_F(BackUpActionsTest, ABackupThatCouldNotBePackedStaysAndTheOperatorIsTold) {
+    view.databaseText = "SALES";
+    view.zip = true;
+    {
+        const FileSizeLimit diskFull(4096); // backup.ini fits, the archive does not
+        act([&] { tool->sbBackUpClick(); });
+    }
+    EXPECT_EQ(host.messages(), StringList{"A intervenit o eroare. Verificati parametrii!"});
+    EXPECT_TRUE(holdsBackupOf("SALES"));
+    EXPECT_FALSE(exists(folder.file("BAZA_20060115_143005.zip")));
+    EXPECT_TRUE(settingsWritten());
+}
+
+TEST_F(BackUpActionsTest, AFailedShrinkOrBackupIsShownAndNothingIsSaved) {
+    struct Case {
+        const char* fault;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"fail shrink 5030 The database could not be exclusively locked.",
+         "The database could not be exclusively locked."},
+        {"fail backup 3201 Cannot open backup device.", "Cannot open backup device."},
+    };
+    view.databaseText = "SALES";
+    view.zip = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        server->setFaults({c.fault});
+        act([&] { tool->sbBackUpClick(); });
+        EXPECT_THAT(host.messages().back(), ::testing::StartsWith(c.message));
+        EXPECT_FALSE(exists(backupFile));
+        EXPECT_FALSE(settingsWritten());
+    }
+    EXPECT_EQ(folder.entries(), (StringList{"backup.ini"}));
+}
+
+TEST_F(BackUpActionsTest, ShrinkSaysSoOrShowsTheServersText) {
+    view.databaseText = "SALES";
+    act([&] { tool->sbShrinkClick(); });
+    EXPECT_EQ(host.messages(), StringList{"Shrink-ul a fost realizat cu succes."});
+    EXPECT_TRUE(settingsWritten());
+
+    server->setFaults({"fail shrink 5030 The database could not be exclusively locked."});
+    writeBytes(settingsPath, "");
+    act([&] { tool->sbShrinkClick(); });
+    EXPECT_EQ(host.messages().back(), "The database could not be exclusively locked.");
+    EXPECT_EQ(settingsFile(), "");
+}
+
+TEST_F(BackUpActionsTest, DeleteAsksTwiceThenDrops) {
+    const std::string question =
+        "Baza de date SALES va fi stearsa definitiv!\r\nDoriti sa continuati?";
+    view.databaseText = "SALES";
+    for (const std::vector<bool>& answers : {std::vector<bool>{false}, {true, false}}) {
+        for (bool answer : answers)
+            host.queueAnswer(answer);
+        act([&] { tool->sbDeleteClick(); });
+        EXPECT_TRUE(server->database("SALES"));
+    }
+    EXPECT_EQ(host.questions(), StringList(3, question));
+    EXPECT_TRUE(host.messages().empty());
+    EXPECT_FALSE(settingsWritten());
+
+    const std::string dataFile = server->database("SALES")->dataFiles[0];
+    host.queueAnswer(true);
+    host.queueAnswer(true);
+    act([&] { tool->sbDeleteClick(); });
+    EXPECT_EQ(host.messages(), StringList{"Baza de date SALES a fost stearsa !"});
+    EXPECT_FALSE(server->database("SALES"));
+    EXPECT_FALSE(exists(dataFile));
+    EXPECT_TRUE(settingsWritten());
+    // The dropped name stays in the box; dropping it again gives the server's answer.
+    EXPECT_EQ(view.items.size(), 6u);
+    host.queueAnswer(true);
+    host.queueAnswer(true);
+    act([&] { tool->sbDeleteClick(); });
+    EXPECT_EQ(host.messages().size(), 2u);
+    EXPECT_NE(host.messages().back().find("SALES"), std::string::npos);
+}
+
+TEST_F(BackUpActionsTest, NamesHoldingBracketsAndQuotesAreBackedUpShrunkAndDropped) {
+    const std::string name = "Vanz]ari'2006";
+    view.databaseText = name;
+    backupFile = folder.file("o'ferta].bak");
+    view.backupFileText = backupFile;
+    act([&] { tool->sbBackUpClick(); });
+    act([&] { tool->sbShrinkClick(); });
+    host.queueAnswer(true);
+    host.queueAnswer(true);
+    act([&] { tool->sbDeleteClick(); });
+    EXPECT_EQ(host.messages(), (StringList{kBackedUp, "Shrink-ul a fost realizat cu succes.",
+                                           "Baza de date " + name + " a fost stearsa !"}));
+    EXPECT_TRUE(exists(backupFile));
+    EXPECT_FALSE(server->database(name));
+}
+
+TEST_F(BackUpActionsTest, EveryActionAsksForADatabaseWhenNoneIsChosen) {
+    writeBytes(settingsPath, "");
+    for (void (RestoreTool::*action)() :
+         {&RestoreTool::sbBackUpClick, &RestoreTool::sbShrinkClick, &RestoreTool::sbDeleteClick})
+        act([&] { (tool.get()->*action)(); });
+    EXPECT_EQ(host.messages(), StringList(3, kChoose));
+    EXPECT_TRUE(host.questions().empty());
+    EXPECT_EQ(settingsFile(), "");
+    EXPECT_EQ(folder.entries(), (StringList{"backup.ini"}));
+}
+
+} // namespace
+} // namespace korvane::testing

@@ -1,0 +1,121 @@
+// Start-up, the mode switch and the settings the tool writes, against the stand-in server.
+#include "common/DefaultSettings.h"
+#include "tests/restore/RestoreToolTesting.h"
+
+namespace korvane::testing {
+namespace {
+
+using RestoreToolTest = RestoreToolFixture;
+
+TEST_F(RestoreToolTest, StartsFromAMissingFileByWritingTheDefaultLines) {
+    startTool();
+    EXPECT_EQ(settingsFile(), JoinSettingsLines(RestoreDefaultSettings()));
+    const Settings defaults = RestoreDefaultSettings();
+    EXPECT_EQ(view.serverText, "");
+    EXPECT_EQ(view.userText + view.passwordText, "");
+    EXPECT_EQ(view.databaseFolderText, GetSetting(defaults, "CaleFisiereBD"));
+    EXPECT_EQ(view.backupFileText, GetSetting(defaults, "CaleFisierBak"));
+    EXPECT_EQ(view.items.size(), 12u);
+    EXPECT_FALSE(view.server2005);
+    EXPECT_FALSE(view.zip);
+    EXPECT_FALSE(view.backUpTicked);
+    EXPECT_TRUE(host.events().empty());
+}
+
+TEST_F(RestoreToolTest, OnlyTipServer2005WithBlanksAroundItChoosesTheSecondVersion) {
+    const std::pair<Settings, bool> cases[] = {
+        {{"TipServer=2005"}, true},   {{"TipServer= 2005 "}, true},
+        {{"TIPSERVER=\t2005"}, true}, {{"TipServer=2000"}, false},
+        {{"TipServer=20 05"}, false}, {{"TipServer =2005"}, false},
+        {{"TipServer=2005x"}, false}, {{}, false},
+    };
+    for (const auto& [lines, chosen] : cases) {
+        SCOPED_TRACE(lines.empty() ? "no line" : lines[0]);
+        writeBytes(settingsPath, JoinSettingsLines(lines));
+        startTool();
+        EXPECT_EQ(view.server2005, chosen);
+    }
+}
+
+TEST_F(RestoreToolTest, BackupOneWithARefusedEmptyLoginSaysSoAndStartsInRestoreMode) {
+    start({}, {"Backup=1", "Zip=1", "DataBases=SALES, STOCK"});
+    EXPECT_EQ(host.messages(), StringList{"Parametrii de conectare sunt incorecti."});
+    EXPECT_FALSE(view.backUpTicked);
+    EXPECT_FALSE(view.backUpMode);
+    EXPECT_EQ(view.items, (StringList{"SALES", " STOCK"}));
+    EXPECT_TRUE(view.zip);
+    EXPECT_FALSE(tool->connection().isOpen());
+}
+
+TEST_F(RestoreToolTest, TheOtherSwitchValuesRunNothingAtStart) {
+    for (const char* value : {"0", " 1", "true", ""}) {
+        SCOPED_TRACE(value);
+        writeBytes(settingsPath, JoinSettingsLines({std::string("Backup=") + value,
+                                                    std::string("Zip=") + value}));
+        startTool();
+        EXPECT_FALSE(view.backUpTicked);
+        EXPECT_FALSE(view.zip);
+        EXPECT_TRUE(host.events().empty());
+    }
+}
+
+TEST_F(RestoreToolTest, BackUpModeListsEveryDatabaseOfTheServerAndRestoreModeTheRememberedOnes) {
+    start({.databases = {"SALES", "Hr"}}, {"DataBases=A,B", "Zip=1"});
+    view.databaseText = "A";
+    enterBackUpMode();
+    EXPECT_EQ(view.items, (StringList{"master", "tempdb", "model", "msdb", "SALES", "Hr"}));
+    EXPECT_EQ(view.databaseText, "");
+    EXPECT_TRUE(tool->connection().isOpen());
+
+    view.databaseText = "SALES";
+    view.setBackUpTicked(false);
+    EXPECT_FALSE(view.backUpMode);
+    EXPECT_EQ(view.items, (StringList{"A", "B"}));
+    EXPECT_EQ(view.databaseText, "");
+    EXPECT_TRUE(view.zip);
+    EXPECT_TRUE(host.messages().empty());
+}
+
+TEST_F(RestoreToolTest, ARefusedLoginUnticksTheBoxAndLeavesRestoreMode) {
+    start({.logins = {"backup:secret"}}, {"DataBases=A"});
+    view.userText = "backup";
+    view.passwordText = "wrong";
+    view.setBackUpTicked(true);
+    EXPECT_EQ(host.messages(), StringList{"Parametrii de conectare sunt incorecti."});
+    EXPECT_FALSE(view.backUpTicked);
+    EXPECT_FALSE(view.backUpMode);
+    EXPECT_EQ(view.items, StringList{"A"});
+
+    view.passwordText = "secret";
+    view.setBackUpTicked(true);
+    EXPECT_TRUE(view.backUpMode);
+}
+
+TEST_F(RestoreToolTest, SavingWritesBackWhatNobodyChangedByteForByte) {
+    const Settings lines{"Server=(local)",
+                         "CaleFisiereBD=/srv/d\xE9p\xF4t/",
+                         "CaleFisierBak=/srv/KIT/a.bak",
+                         "DataBases=SALES, \xCEntrepozit,Hr",
+                         "Backup=0",
+                         "[BAZE]",
+                         "1#SALES,1,1,1,1,1,0,0,0,22,30"};
+    writeBytes(settingsPath, JoinSettingsLines(lines));
+    startTool();
+    EXPECT_EQ(view.databaseFolderText, "/srv/dépôt/");
+    EXPECT_EQ(view.items, (StringList{"SALES", " Întrepozit", "Hr"}));
+
+    tool->SaveToolSettings();
+    EXPECT_EQ(settingsFile(), JoinSettingsLines(lines));
+
+    // A changed value keeps the encoding it was read in; a plain ASCII one counts as UTF-8.
+    view.databaseFolderText = "/srv/dépôt/nou/";
+    view.backupFileText = "/srv/dépôt/nou.bak";
+    tool->SaveToolSettings();
+    Settings changed = lines;
+    changed[1] = "CaleFisiereBD=/srv/d\xE9p\xF4t/nou/";
+    changed[2] = "CaleFisierBak=/srv/d\xC3\xA9p\xC3\xB4t/nou.bak";
+    EXPECT_EQ(settingsFile(), JoinSettingsLines(changed));
+}
+
+} // namespace
+} // namespace korvane::testing
