@@ -7,11 +7,11 @@
 namespace korvane {
 
 RestoreTool::RestoreTool(RestoreView& view, Host& host, const Clock& clock,
-                         std::string settingsPath, std::unique_ptr<Odbc> odbc)
+                         std::string settingsPath)
     : m_view(view)
     , m_host(host)
     , m_settingsPath(std::move(settingsPath))
-    , m_connection(host, SqlTimeouts::restoreTool(), std::move(odbc))
+    , m_connection(host, SqlTimeouts::restoreTool())
     , m_zip(host)
     , m_frame(host, m_connection, [this] { SaveToolSettings(); })
     , m_restore(view, host, m_connection, m_frame, m_knownDatabases)
@@ -55,6 +55,22 @@ void RestoreTool::SaveToolSettings() {
     store("CaleFisierBak", m_view.backupFile());
     store("DataBases", m_knownDatabases.stored());
     SaveSettings(m_settingsPath, m_settings);
+}
+
+void RestoreTool::sbRestoreClick() {
+    run([&] { m_restore.sbRestoreClick(); });
+}
+
+void RestoreTool::sbBackUpClick() {
+    run([&] { m_backUp.sbBackUpClick(); });
+}
+
+void RestoreTool::sbShrinkClick() {
+    run([&] { m_backUp.sbShrinkClick(); });
+}
+
+void RestoreTool::sbDeleteClick() {
+    run([&] { m_backUp.sbDeleteClick(); });
 }
 
 void RestoreTool::run(const std::function<void()>& action) {

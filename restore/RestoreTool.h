@@ -1,7 +1,6 @@
 #pragma once
 
 #include "archive/TZip.h"
-#include "common/Odbc.h"
 #include "common/Settings.h"
 #include "common/SqlConnection.h"
 #include "platform/Clock.h"
@@ -13,7 +12,7 @@
 #include "restore/RestoreView.h"
 #include "restore/SettingsTexts.h"
 
-#include <memory>
+#include <functional>
 #include <string>
 
 namespace korvane {
@@ -22,8 +21,7 @@ namespace korvane {
 // connection and archive writer, and the handlers its window calls.
 class RestoreTool {
 public:
-    RestoreTool(RestoreView& view, Host& host, const Clock& clock, std::string settingsPath,
-                std::unique_ptr<Odbc> odbc = nullptr);
+    RestoreTool(RestoreView& view, Host& host, const Clock& clock, std::string settingsPath);
 
     // Fills the window from the settings file (written with the default lines when missing) and
     // enters back-up mode when the file asks for it. A file that cannot be read or written
@@ -32,18 +30,10 @@ public:
     // The mode switch, for the tick cbBackUp has now.
     void cbBackUpClick(bool ticked);
 
-    void sbRestoreClick() {
-        run([&] { m_restore.sbRestoreClick(); });
-    }
-    void sbBackUpClick() {
-        run([&] { m_backUp.sbBackUpClick(); });
-    }
-    void sbShrinkClick() {
-        run([&] { m_backUp.sbShrinkClick(); });
-    }
-    void sbDeleteClick() {
-        run([&] { m_backUp.sbDeleteClick(); });
-    }
+    void sbRestoreClick();
+    void sbBackUpClick();
+    void sbShrinkClick();
+    void sbDeleteClick();
 
     // Stores the window's two paths and the remembered names, and writes the settings file.
     void SaveToolSettings();
@@ -51,9 +41,6 @@ public:
     // While an action or the mode switch runs, the window starts nothing else and does not close.
     bool busy() const { return m_busy; }
 
-    const Settings& settings() const { return m_settings; }
-    const std::string& settingsPath() const { return m_settingsPath; }
-    const KnownDatabases& knownDatabases() const { return m_knownDatabases; }
     SqlConnection& connection() { return m_connection; }
 
 private:

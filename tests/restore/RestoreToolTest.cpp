@@ -47,6 +47,22 @@ TEST_F(RestoreToolTest, BackupOneWithARefusedEmptyLoginSaysSoAndStartsInRestoreM
     EXPECT_FALSE(tool->connection().isOpen());
 }
 
+TEST_F(RestoreToolTest, BackupOneWithAnAcceptedLoginStartsInBackUpModeWithTheServersList) {
+    server = std::make_unique<StandinServer>(StandinOptions{.databases = {"SALES"}});
+    writeBytes(settingsPath,
+               JoinSettingsLines({"Backup=1", "DataBases=A,B", "Server=" + server->serverName()}));
+    // A server that takes the empty login of start-up: the stand-in's default login stands in.
+    tool = std::make_unique<RestoreTool>(view, host, clock, settingsPath);
+    view.onBackUpToggled = [this](bool ticked) {
+        view.userText = "sa";
+        tool->cbBackUpClick(ticked);
+    };
+    tool->FormCreate();
+    EXPECT_TRUE(view.backUpMode);
+    EXPECT_EQ(view.items, (StringList{"master", "tempdb", "model", "msdb", "SALES"}));
+    EXPECT_TRUE(host.messages().empty());
+}
+
 TEST_F(RestoreToolTest, TheOtherSwitchValuesRunNothingAtStart) {
     for (const char* value : {"0", " 1", "true", ""}) {
         SCOPED_TRACE(value);
