@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/StoredText.h"
+
 #include <QString>
 
 #include <string>
@@ -23,9 +25,8 @@ public:
     static QString decode(std::string_view bytes);
 
 private:
-    std::string m_bytes;
+    StoredText m_text;
     QString m_shown;
-    bool m_eightBit = false;
 };
 
 } // namespace korvane
