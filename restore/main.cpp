@@ -5,7 +5,7 @@
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    korvane::TForm1 form(
+    korvane::restore::TForm1 form(
         korvane::SettingsPathIn(QCoreApplication::applicationDirPath().toStdString()));
     form.showAtStart();
     return application.exec();

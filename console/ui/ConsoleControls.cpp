@@ -4,7 +4,7 @@
 #include <QRadioButton>
 #include <QScreen>
 
-namespace korvane {
+namespace korvane::console {
 namespace {
 
 const char* const kFormFontFamily = "MS Sans Serif";
@@ -186,4 +186,4 @@ int ConsoleControls::chosenPlanNo() const {
     return RadioPlanuriItems->checkedId() + 1;
 }
 
-} // namespace korvane
+} // namespace korvane::console

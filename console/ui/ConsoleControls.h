@@ -12,7 +12,7 @@
 
 #include <array>
 
-namespace korvane {
+namespace korvane::console {
 
 // The controls of the console window at their places, with their texts, fonts, cursors and focus
 // order, in the state they have when the window is created. Each is named after its control.
@@ -62,4 +62,4 @@ private:
     void setFocusOrder();
 };
 
-} // namespace korvane
+} // namespace korvane::console

@@ -1,6 +1,6 @@
 #include "console/ui/ConsoleTray.h"
 
-namespace korvane {
+namespace korvane::console {
 namespace {
 
 QIcon picture(const char* name) {
@@ -50,4 +50,4 @@ void ConsoleTray::remove() {
     m_icon->hide();
 }
 
-} // namespace korvane
+} // namespace korvane::console

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-namespace korvane {
+namespace korvane::console {
 
 // The console's notification-area icon and its menu. The icon stands in the notification area
 // from the window's creation until its end; the right button opens the menu, the left button and
@@ -47,4 +47,4 @@ public:
     QAction* const iesire1;
 };
 
-} // namespace korvane
+} // namespace korvane::console

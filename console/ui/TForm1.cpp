@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-namespace korvane {
+namespace korvane::console {
 namespace {
 
 const char* const kHelpText =
@@ -497,4 +497,4 @@ void TForm1::enableMinimiseTimer() {
     Timer2->start();
 }
 
-} // namespace korvane
+} // namespace korvane::console

@@ -16,7 +16,7 @@
 #include <optional>
 #include <string>
 
-namespace korvane {
+namespace korvane::console {
 
 // The console's window: the database list, the plan editor, the folder and network options, the
 // notification-area icon with its menu, the three timers and the program's lifetime. Creating it
@@ -136,4 +136,4 @@ private:
     Console m_console;
 };
 
-} // namespace korvane
+} // namespace korvane::console

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QSessionManager>
 
-using korvane::TForm1;
+using korvane::console::TForm1;
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);

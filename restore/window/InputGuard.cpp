@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 
-namespace korvane {
+namespace korvane::restore {
 namespace {
 
 bool isInput(QEvent::Type type) {
@@ -41,4 +41,4 @@ bool InputGuard::eventFilter(QObject* watched, QEvent* event) {
     return !(m_exempt && (widget == m_exempt || m_exempt->isAncestorOf(widget)));
 }
 
-} // namespace korvane
+} // namespace korvane::restore

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-namespace korvane {
+namespace korvane::restore {
 
 // Keeps the operator's clicks and keys from the controls of a window while work runs in it: the
 // window still repaints and moves, but starts nothing. One control may stay open (its Close
@@ -25,4 +25,4 @@ private:
     std::function<bool()> m_blocking;
 };
 
-} // namespace korvane
+} // namespace korvane::restore

@@ -17,7 +17,7 @@
 #include <windows.h>
 #endif
 
-namespace korvane {
+namespace korvane::restore {
 namespace {
 
 constexpr Qt::WindowFlags kFixedDialog =
@@ -351,4 +351,4 @@ void TForm1::setBackUpControls(bool backUpMode) {
     m_edtCaleBD->setPalette(palette);
 }
 
-} // namespace korvane
+} // namespace korvane::restore

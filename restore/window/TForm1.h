@@ -17,7 +17,7 @@
 #include <functional>
 #include <string>
 
-namespace korvane {
+namespace korvane::restore {
 
 // The restore tool's window: restore mode, or back-up mode once "Back-up" is ticked with a login
 // the server accepts. Its controls carry their own names as object names.
@@ -107,4 +107,4 @@ private:
     QToolButton* m_sbClose = nullptr;
 };
 
-} // namespace korvane
+} // namespace korvane::restore

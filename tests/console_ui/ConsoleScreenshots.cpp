@@ -10,6 +10,7 @@
 #include <iostream>
 
 using namespace korvane;
+using namespace korvane::console;
 using namespace korvane::testing;
 
 namespace {

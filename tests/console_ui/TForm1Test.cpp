@@ -13,6 +13,7 @@
 #include <memory>
 
 using namespace korvane;
+using namespace korvane::console;
 using namespace korvane::testing;
 
 namespace {

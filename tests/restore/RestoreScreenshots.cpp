@@ -15,6 +15,7 @@
 #include <iostream>
 
 using namespace korvane;
+using namespace korvane::restore;
 
 namespace {
 

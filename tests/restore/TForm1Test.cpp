@@ -24,6 +24,7 @@
 #include <memory>
 
 using namespace korvane;
+using namespace korvane::restore;
 using korvane::testing::readBytes;
 using korvane::testing::StandinServer;
 using korvane::testing::TemporaryFolder;
