@@ -142,9 +142,9 @@ int StandinServer::readPort(int output) {
     return std::stoi(line.substr(kPrefix.size()));
 }
 
-void StandinServer::stop() {
+int StandinServer::stop() {
     if (m_pid <= 0)
-        return;
+        return 0;
     ::kill(m_pid, SIGTERM);
     const auto deadline = std::chrono::steady_clock::now() + kStopTimeout;
     int status = 0;
@@ -157,6 +157,7 @@ void StandinServer::stop() {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     m_pid = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 std::string StandinServer::serverName() const {

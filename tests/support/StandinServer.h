@@ -57,8 +57,9 @@ public:
     // The database of that name, compared without regard to case as the server compares.
     std::optional<StandinDatabase> database(const std::string& name) const;
 
-    // Stops the server now; the destructor then has nothing left to do.
-    void stop();
+    // Stops the server now and returns its exit status (0 for a clean stop); the destructor then
+    // has nothing left to do.
+    int stop();
 
     static std::string executablePath();
 

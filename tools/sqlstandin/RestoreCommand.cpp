@@ -218,7 +218,8 @@ Outcome restoreDatabase(const RestoreStatement& restore, Execution& execution) {
         }
     }
 
-    Database restored{0, name, header.recovery, 0, {}};
+    // A replaced database keeps its name as the catalogue has it.
+    Database restored{0, existing ? existing->name : name, header.recovery, 0, {}};
     for (const Target& target : targets) {
         DatabaseFile file = target.source->file;
         file.path = target.path;
@@ -231,7 +232,7 @@ Outcome restoreDatabase(const RestoreStatement& restore, Execution& execution) {
     for (const Target& target : targets) {
         const std::uint64_t filePages = (target.source->size + kPageSize - 1) / kPageSize;
         execution.reply.message(
-            messages::processedPages(filePages, name, target.source->file.logicalName));
+            messages::processedPages(filePages, restored.name, target.source->file.logicalName));
         pages += filePages;
     }
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - started;
