@@ -131,7 +131,9 @@ StatementRun OdbcClient::run(const std::string& text, const std::vector<std::str
     StatementRun run;
     SQLRETURN code = SQLExecDirect(
         m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str())), SQL_NTS);
-    int silentErrors = 0; // a driver that has nothing more says so with a bare error
+    // After a lost connection FreeTDS answers every later call with the same error: one of them
+    // is enough.
+    std::string lastError;
     for (;;) {
         const auto arrived = takeDiagnostics();
         run.diagnostics.insert(run.diagnostics.end(), arrived.begin(), arrived.end());
@@ -139,8 +141,10 @@ StatementRun OdbcClient::run(const std::string& text, const std::vector<std::str
             return run;
         if (code == SQL_ERROR) {
             run.failed = true;
-            if (arrived.empty() && ++silentErrors > 1)
+            const std::string error = arrived.empty() ? std::string() : arrived.front().text;
+            if (error == lastError)
                 return run;
+            lastError = error;
         } else {
             readResult(run);
         }

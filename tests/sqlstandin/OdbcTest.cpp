@@ -95,29 +95,58 @@ TEST(Odbc, AFailureAfterProgressMessagesReachesTheClientAfterThem) {
 }
 
 TEST(Odbc, AQueryTimeOutCancelsTheStatementAndTheConnectionGoesOn) {
-    StandinServer server;
+    StandinServer server({.databases = {"SALES"}});
     OdbcClient client(server.odbcConnectionString());
-    const StatementRun slow = client.run("WAITFOR DELAY '00:10:00'", {}, 1);
-    EXPECT_TRUE(slow.failed);
-    ASSERT_FALSE(slow.diagnostics.empty());
-    EXPECT_EQ(slow.diagnostics.front().state, "HYT00");
-    // Were the wait still running, this would time out behind it.
-    const StatementRun next = client.run("select name from sysdatabases where dbid = 1", {}, 30);
-    EXPECT_FALSE(next.failed);
-    EXPECT_THAT(next.rows, ElementsAre(ElementsAre("master")));
+    // A slow statement of its own, and one slowed by a switch.
+    const std::pair<std::string, std::string> cases[] = {
+        {"", "WAITFOR DELAY '00:10:00'"},
+        {"delay shrink 600000", "DBCC SHRINKDATABASE ([SALES], 10)"},
+    };
+    for (const auto& [fault, statement] : cases) {
+        SCOPED_TRACE(statement);
+        server.setFaults({fault});
+        const StatementRun slow = client.run(statement, {}, 1);
+        EXPECT_TRUE(slow.failed);
+        ASSERT_FALSE(slow.diagnostics.empty());
+        EXPECT_EQ(slow.diagnostics.front().state, "HYT00");
+        // Were the statement still running, this would time out behind it.
+        const StatementRun next =
+            client.run("select name from sysdatabases where dbid = 1", {}, 30);
+        EXPECT_FALSE(next.failed);
+        EXPECT_THAT(next.rows, ElementsAre(ElementsAre("master")));
+    }
 }
 
 TEST(Odbc, ADroppedConnectionFailsTheStatementAndANewConnectionWorks) {
-    StandinServer server({.faults = {"drop select"}});
-    {
-        OdbcClient client(server.odbcConnectionString());
-        const StatementRun run = client.run("select name from sysdatabases");
-        EXPECT_TRUE(run.failed);
-        EXPECT_THAT(run.rows, IsEmpty());
-        EXPECT_THAT(server.faults(), IsEmpty());
+    TemporaryFolder folder;
+    StandinServer server({.databases = {"SALES:2"}});
+    const std::string bak = folder.file("SALES.bak");
+    const std::pair<std::string, std::string> cases[] = {
+        {"drop select", "select name from sysdatabases"},
+        {"drop backup at 50", backupTo(bak)},
+    };
+    for (const auto& [fault, statement] : cases) {
+        SCOPED_TRACE(fault);
+        server.setFaults({fault});
+        {
+            OdbcClient client(server.odbcConnectionString());
+            const StatementRun run = client.run(statement);
+            EXPECT_TRUE(run.failed);
+            EXPECT_THAT(run.rows, IsEmpty());
+            EXPECT_THAT(server.faults(), IsEmpty());
+        }
+        OdbcClient again(server.odbcConnectionString());
+        EXPECT_FALSE(again.run(statement).failed);
     }
-    OdbcClient again(server.odbcConnectionString());
-    EXPECT_FALSE(again.run("select name from sysdatabases").failed);
+}
+
+TEST(Odbc, RunsAProcedureCalledByName) {
+    StandinServer server({.databases = {"SALES"}});
+    OdbcClient client(server.odbcConnectionString());
+    const StatementRun run =
+        client.run("{call sp_dboption(?, ?, ?)}", {"SALES", "trunc. log on chkpt.", "true"});
+    EXPECT_FALSE(run.failed) << (run.diagnostics.empty() ? "" : run.diagnostics[0].text);
+    EXPECT_EQ(server.database("SALES")->recoveryModel, "SIMPLE");
 }
 
 TEST(Odbc, ServesOtherConnectionsWhileOneWaits) {

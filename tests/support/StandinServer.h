@@ -70,6 +70,7 @@ private:
     std::string m_ownedFolder; // removed at the end
     std::string m_stateFolder;
     pid_t m_pid = -1;
+    int m_lifeline = -1; // the server's standard input
     int m_port = 0;
 };
 
