@@ -178,6 +178,8 @@ ErrorToken firstError(const std::string& reply) {
 constexpr std::uint8_t kLogin7 = 0x10;
 constexpr std::uint8_t kAttention = 0x06;
 constexpr std::uint8_t kSqlBatch = 0x01;
+constexpr std::uint8_t kRpc = 0x03;
+const std::string kNoHeaders("\x04\0\0\0", 4); // an ALL_HEADERS block of nothing but its length
 
 TEST(Protocol, ALoginWithWindowsAuthenticationIsRefusedWith18452) {
     StandinServer server;
@@ -218,6 +220,22 @@ TEST(Protocol, AnAttentionAfterTheStatementEndedIsStillAcknowledged) {
     ASSERT_EQ(reply->size(), 13u); // DONE with a 64-bit row count
     EXPECT_EQ(static_cast<unsigned char>((*reply)[0]), 0xFD);
     EXPECT_EQ((*reply)[1] & 0x20, 0x20) << "the attention bit";
+}
+
+TEST(Protocol, ARequestItCannotReadGetsAnErrorAndTheConnectionGoesOn) {
+    StandinServer server;
+    RawClient client(server.port());
+    client.send(kLogin7, login7({}));
+    ASSERT_TRUE(client.receive());
+    // sp_executesql with a parameter of the xml type.
+    client.send(kRpc, kNoHeaders + std::string("\xFF\xFF\x0A\0\0\0\0\0\xF1", 9));
+    const auto refused = client.receive();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(firstError(*refused).number, 4002);
+    client.send(kSqlBatch, kNoHeaders + utf16("select name from sysdatabases"));
+    const auto listing = client.receive();
+    ASSERT_TRUE(listing);
+    EXPECT_EQ(static_cast<unsigned char>(listing->front()), 0x81) << "COLMETADATA";
 }
 
 TEST(Protocol, AClientThatBreaksTheProtocolLosesOnlyItsOwnConnection) {

@@ -93,6 +93,12 @@ ServerMessage missingParameter(const std::string& procedure, const std::string& 
                     quoted(parameter) + ", which was not supplied.");
 }
 
+ServerMessage malformedRequest(const std::string& reason) {
+    return make(4002, 1, 16,
+                "The incoming tabular data stream (TDS) protocol stream is incorrect: " + reason +
+                    ".");
+}
+
 ServerMessage databaseDoesNotExist(Release release, const std::string& name) {
     if (release == Release::Sql2000)
         return make(911, 1, 16,

@@ -29,6 +29,8 @@ ServerMessage invalidColumn(const std::string& name);
 ServerMessage procedureNotFound(const std::string& name);
 ServerMessage missingParameter(const std::string& procedure, const std::string& parameter);
 
+ServerMessage malformedRequest(const std::string& reason);
+
 // Databases
 ServerMessage databaseDoesNotExist(Release release, const std::string& name);
 ServerMessage databaseExists(const std::string& name);

@@ -118,7 +118,7 @@ bool Session::logIn() {
         return false;
     }
     m_database = database->name;
-    const std::string packetSize = std::to_string(login.packetSize);
+    const std::string packetSize = std::to_string(m_channel.packetSize());
     m_tokens->envChange(EnvChange::Database, m_database, "master");
     m_tokens->message(messages::changedDatabase(m_database, 2), 1);
     m_tokens->collationChange();
@@ -155,8 +155,9 @@ void Session::serve() {
             flush(true);
             break;
         default:
-            throw ProtocolError("a request of a type the stand-in does not serve: " +
-                                std::to_string(request->type));
+            // The whole request has been read, so the connection can go on after the error.
+            refuseRequest("a request of type " + std::to_string(request->type) +
+                          ", which the stand-in does not serve");
         }
     }
 }
@@ -240,8 +241,21 @@ void Session::endProcedure(bool failed, bool last) {
     m_tokens->done(DoneKind::DoneProc, status, 0);
 }
 
+void Session::refuseRequest(const std::string& reason) {
+    log("request refused: " + reason);
+    m_tokens->message(messages::malformedRequest(reason), 1);
+    m_tokens->done(DoneKind::Done, done::kError, 0);
+    flush(true);
+}
+
 void Session::runRpcRequest(const std::string& payload) {
-    const std::vector<RpcCall> calls = parseRpc(payload, hasAllHeaders(m_tdsVersion));
+    std::vector<RpcCall> calls;
+    try {
+        calls = parseRpc(payload, hasAllHeaders(m_tdsVersion));
+    } catch (const ProtocolError& error) {
+        refuseRequest(error.what());
+        return;
+    }
     for (std::size_t i = 0; i < calls.size(); ++i)
         if (!runCall(calls[i], i + 1 == calls.size()))
             return;

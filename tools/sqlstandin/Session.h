@@ -39,6 +39,8 @@ private:
     bool logIn();
     void refuseLogin(const ServerMessage& reason, const std::vector<ServerMessage>& before = {});
     void serve();
+    // Answers a request the stand-in cannot read with an error; the connection goes on.
+    void refuseRequest(const std::string& reason);
     void runBatchRequest(const std::string& payload);
     void runRpcRequest(const std::string& payload);
     // Runs a batch's statements; false when an attention ended it.
