@@ -99,6 +99,12 @@ ServerMessage malformedRequest(const std::string& reason) {
                     ".");
 }
 
+ServerMessage operatingSystemError(const std::string& osError, const std::string& path) {
+    return make(823, 2, 16,
+                "The operating system returned error " + osError +
+                    " to SQL Server during a write in file " + quoted(path) + ".");
+}
+
 ServerMessage databaseDoesNotExist(Release release, const std::string& name) {
     if (release == Release::Sql2000)
         return make(911, 1, 16,

@@ -1,7 +1,9 @@
 #include "tools/sqlstandin/Session.h"
 
+#include "platform/FileError.h"
 #include "tools/sqlstandin/Login.h"
 #include "tools/sqlstandin/Messages.h"
+#include "tools/sqlstandin/OsError.h"
 #include "tools/sqlstandin/Parser.h"
 #include "tools/sqlstandin/Rpc.h"
 #include "tools/sqlstandin/SqlError.h"
@@ -190,23 +192,38 @@ bool Session::runStatements(const std::string& text, const Parameters& parameter
         const ParsedStatement& parsed = statements[i];
         const bool last = i + 1 == statements.size();
         m_line = parsed.line;
-        Execution execution{
-            m_context.state,  *this,
-            parameters,       m_database,
-            m_channel.spid(), m_context.faults.take(statementKind(parsed.statement))};
         try {
-            endStatement(execute(parsed.statement, execution), false, last, scope);
-        } catch (const SqlError& error) {
-            sendErrors(error);
-            endStatement({}, true, last, scope);
+            const std::optional<Outcome> outcome = runOne(parsed.statement, parameters);
+            endStatement(outcome.value_or(Outcome{}), !outcome, last, scope);
         } catch (const Cancelled&) {
-            log("statement cancelled by an attention");
-            m_tokens->done(DoneKind::Done, done::kAttention, 0);
-            flush(true);
+            acknowledgeAttention();
             return false;
         }
     }
     return true;
+}
+
+std::optional<Outcome> Session::runOne(const Statement& statement, const Parameters& parameters) {
+    try {
+        Execution execution{m_context.state,  *this,
+                            parameters,       m_database,
+                            m_channel.spid(), m_context.faults.take(statementKind(statement))};
+        return execute(statement, execution);
+    } catch (const SqlError& error) {
+        sendErrors(error);
+    } catch (const FileError& error) {
+        // The state folder could not be written (a full disk): the statement fails, the
+        // catalogue stays as it was.
+        message(messages::operatingSystemError(describeOsError(error.errorNumber(), error.path()),
+                                               error.path()));
+    }
+    return std::nullopt;
+}
+
+void Session::acknowledgeAttention() {
+    log("statement cancelled by an attention");
+    m_tokens->done(DoneKind::Done, done::kAttention, 0);
+    flush(true);
 }
 
 void Session::sendErrors(const SqlError& error) {
@@ -335,21 +352,12 @@ bool Session::runNamedProcedure(const RpcCall& call, bool last) {
     }
     log("procedure " + call.procedureName);
     m_scope = Scope::Procedure;
-    Execution execution{m_context.state,  *this,
-                        parameters,       m_database,
-                        m_channel.spid(), m_context.faults.take(statementKind(statement))};
-    bool failed = false;
     try {
-        execute(statement, execution);
-    } catch (const SqlError& error) {
-        sendErrors(error);
-        failed = true;
+        endProcedure(!runOne(statement, parameters), last);
     } catch (const Cancelled&) {
-        m_tokens->done(DoneKind::Done, done::kAttention, 0);
-        flush(true);
+        acknowledgeAttention();
         return false;
     }
-    endProcedure(failed, last);
     return true;
 }
 

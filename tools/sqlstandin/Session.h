@@ -45,6 +45,10 @@ private:
     void runRpcRequest(const std::string& payload);
     // Runs a batch's statements; false when an attention ended it.
     bool runStatements(const std::string& text, const Parameters& parameters, Scope scope);
+    // Runs one statement with the fault switches of its kind; nothing when it failed, its
+    // messages sent.
+    std::optional<Outcome> runOne(const Statement& statement, const Parameters& parameters);
+    void acknowledgeAttention();
     void endStatement(const Outcome& outcome, bool failed, bool last, Scope scope);
     void sendErrors(const SqlError& error);
     bool runCall(const RpcCall& call, bool last);
