@@ -1,6 +1,7 @@
 // The statements the system sends, through tsql: what they do to the catalogue and the files, and
 // the real server's errors when they fail.
 #include "tests/sqlstandin/Clients.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/StandinServer.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 namespace korvane::testing {
 namespace {
@@ -157,6 +159,9 @@ TEST(Commands, FailuresGiveTheRealServersMessages) {
     StandinServer server({.databases = {"SALES"}});
     const std::string missingFolder = folder.file("missing") + "/x.bak";
     const std::string notBackup = folder.file("notes.txt");
+    const std::string bak = folder.file("sales.bak");
+    runTsql(server, backupCommand("SALES", bak));
+    const std::string masterData = server.database("master")->dataFiles[0];
     struct Case {
         std::string statement;
         std::vector<std::pair<int, std::string>> messages;
@@ -181,6 +186,25 @@ TEST(Commands, FailuresGiveTheRealServersMessages) {
          {{3201, "Cannot open backup device '" + folder.file("none.bak") +
                      "'. Operating system error 2(The system cannot find the file specified.)."},
           {3013, "RESTORE FILELIST is terminating abnormally."}}},
+        {restoreCommand("COPY", bak, "SALES", missingFolder, "SALES_log", folder.file("l")),
+         {{3634,
+           "The operating system returned the error '3(The system cannot find the path "
+           "specified.)' while attempting 'RestoreContainer::ValidateTargetForCreation' on '" +
+               missingFolder + "'."},
+          {3156, "File 'SALES' cannot be restored to '" + missingFolder +
+                     "'. Use WITH MOVE to identify a valid location for the file."},
+          {3119, "Problems were identified while planning for the RESTORE statement. Previous "
+                 "messages provide details."},
+          {3013, "RESTORE DATABASE is terminating abnormally."}}},
+        {restoreCommand("COPY", bak, "SALES", masterData, "SALES_log", folder.file("l")),
+         {{1834, "The file '" + masterData +
+                     "' cannot be overwritten.  It is being used by database 'master'."},
+          {3156, "File 'SALES' cannot be restored to '" + masterData +
+                     "'. Use WITH MOVE to identify a valid location for the file."}}},
+        {restoreCommand("COPY", bak, "SALES_DATA", folder.file("d"), "SALES_log", folder.file("l")),
+         {{3234, "Logical file 'SALES_DATA' is not part of database 'SALES'. Use RESTORE "
+                 "FILELISTONLY to list the logical file names."},
+          {3013, "RESTORE DATABASE is terminating abnormally."}}},
         {"DROP DATABASE [NOPE]\ngo\n",
          {{3701, "Cannot drop the database 'NOPE', because it does not exist or you do not have "
                  "permission."}}},
@@ -206,6 +230,34 @@ TEST(Commands, FailuresGiveTheRealServersMessages) {
         }
     }
     EXPECT_TRUE(server.database("SALES")) << "nothing failed lost a database";
+    EXPECT_FALSE(server.database("COPY"));
+    EXPECT_THAT(folder.entries(), ElementsAre("notes.txt", "sales.bak"));
+}
+
+TEST(Commands, AFullDiskFailsTheStatementWithTheSystemsErrorAndLosesNothing) {
+    TemporaryFolder folder;
+    const std::string bak = folder.file("master.bak");
+    writeBytes(bak, "the previous backup");
+    std::optional<StandinServer> server;
+    {
+        // The server keeps the limit it starts with: no file of it may grow past 1.5 MB.
+        FileSizeLimit limit(3 * 512 * 1024);
+        server.emplace();
+    }
+    const std::string output =
+        runTsql(*server, backupCommand("master", bak) + "CREATE DATABASE [Big]\ngo\n").output;
+    EXPECT_THAT(output,
+                printsMessage(3202, "Write on \"" + bak +
+                                        "\" failed: 112(There is not enough space on the disk.)"));
+    EXPECT_THAT(output, printsMessage(3013, "BACKUP DATABASE is terminating abnormally."));
+    EXPECT_EQ(readBytes(bak), "the previous backup");
+    EXPECT_THAT(output, HasSubstr("Msg 5123 "));
+    EXPECT_THAT(output,
+                HasSubstr("operating system error 112(There is not enough space on the disk.)"));
+    EXPECT_THAT(output, printsMessage(1802, "CREATE DATABASE failed. Some file names listed could "
+                                            "not be created. Check related errors."));
+    EXPECT_FALSE(server->database("Big"));
+    EXPECT_FALSE(std::filesystem::exists(server->stateFolder() + "/data/Big.mdf"));
 }
 
 } // namespace
