@@ -10,7 +10,6 @@
 #include "tools/sqlstandin/Text.h"
 
 #include <iostream>
-#include <thread>
 
 namespace korvane::sqlstandin {
 namespace {
@@ -73,28 +72,9 @@ void Session::run() {
 }
 
 bool Session::logIn() {
-    auto request = m_channel.read();
-    if (!request)
+    const std::optional<LoginRequest> login = readLogin();
+    if (!login)
         return false;
-    if (request->type == packet::kPrelogin) {
-        m_channel.write(preloginReply(m_context.state.release), true);
-        request = m_channel.read();
-        if (!request)
-            return false;
-    }
-    if (request->type != packet::kLogin7)
-        throw ProtocolError("the client did not begin with a login");
-    const LoginRequest login = parseLogin(request->payload);
-    const auto agreed = agreedTdsVersion(m_context.state.release, login.tdsVersion);
-    if (!agreed)
-        throw ProtocolError("the client speaks a TDS version older than 7.1");
-    m_tdsVersion = *agreed;
-    m_channel.setPacketSize(login.packetSize);
-    m_tokens = std::make_unique<TokenWriter>(m_tdsVersion, m_context.serverName);
-    m_user = login.userName;
-    log("login of '" + login.userName + "' from " + login.hostName + " (" + login.application +
-        ")");
-
     const StatementFaults faults = m_context.faults.take("login");
     pause(faults.delay);
     if (faults.drop)
@@ -103,23 +83,50 @@ bool Session::logIn() {
         refuseLogin({faults.failure->number, 1, 14, faults.failure->text});
         return false;
     }
-    if (login.integratedSecurity) {
+    if (login->integratedSecurity) {
         refuseLogin(messages::untrustedDomain());
         return false;
     }
     if (m_context.faults.refusesLogins() ||
-        !m_context.logins.accepts(login.userName, login.password)) {
-        refuseLogin(messages::loginFailed(login.userName));
+        !m_context.logins.accepts(login->userName, login->password)) {
+        refuseLogin(messages::loginFailed(login->userName));
         return false;
     }
-    const std::string wanted = login.database.empty() ? "master" : login.database;
+    const std::string wanted = login->database.empty() ? "master" : login->database;
     const auto database = m_context.state.catalogue.find(wanted);
     if (!database) {
-        refuseLogin(messages::loginFailed(login.userName),
+        refuseLogin(messages::loginFailed(login->userName),
                     {messages::cannotOpenLoginDatabase(wanted)});
         return false;
     }
-    m_database = database->name;
+    acceptLogin(database->name);
+    return true;
+}
+
+std::optional<LoginRequest> Session::readLogin() {
+    auto request = m_channel.read();
+    if (request && request->type == packet::kPrelogin) {
+        m_channel.write(preloginReply(m_context.state.release), true);
+        request = m_channel.read();
+    }
+    if (!request)
+        return std::nullopt;
+    if (request->type != packet::kLogin7)
+        throw ProtocolError("the client did not begin with a login");
+    LoginRequest login = parseLogin(request->payload);
+    const auto agreed = agreedTdsVersion(m_context.state.release, login.tdsVersion);
+    if (!agreed)
+        throw ProtocolError("the client speaks a TDS version older than 7.1");
+    m_tdsVersion = *agreed;
+    m_channel.setPacketSize(login.packetSize);
+    m_tokens = std::make_unique<TokenWriter>(m_tdsVersion, m_context.serverName);
+    log("login of '" + login.userName + "' from " + login.hostName + " (" + login.application +
+        ")");
+    return login;
+}
+
+void Session::acceptLogin(const std::string& database) {
+    m_database = database;
     const std::string packetSize = std::to_string(m_channel.packetSize());
     m_tokens->envChange(EnvChange::Database, m_database, "master");
     m_tokens->message(messages::changedDatabase(m_database, 2), 1);
@@ -130,7 +137,6 @@ bool Session::logIn() {
     m_tokens->envChange(EnvChange::PacketSize, packetSize, packetSize);
     m_tokens->done(DoneKind::Done, 0, 0);
     flush(true);
-    return true;
 }
 
 void Session::refuseLogin(const ServerMessage& reason, const std::vector<ServerMessage>& before) {
