@@ -120,17 +120,39 @@ void OdbcClient::readResult(StatementRun& run) {
     }
 }
 
-StatementRun OdbcClient::run(const std::string& text, const std::vector<std::string>& parameters,
-                             int queryTimeoutSeconds) {
-    newStatement(queryTimeoutSeconds);
-    std::vector<SQLLEN> lengths(parameters.size(), SQL_NTS);
+void OdbcClient::bind(const std::vector<std::string>& parameters) {
+    m_lengths.assign(parameters.size(), SQL_NTS);
+    SQLFreeStmt(m_statement, SQL_RESET_PARAMS);
     for (std::size_t i = 0; i < parameters.size(); ++i)
         SQLBindParameter(m_statement, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR,
                          SQL_WVARCHAR, 128, 0, const_cast<char*>(parameters[i].c_str()), 0,
-                         &lengths[i]);
+                         &m_lengths[i]);
+}
+
+StatementRun OdbcClient::run(const std::string& text, const std::vector<std::string>& parameters,
+                             int queryTimeoutSeconds) {
+    newStatement(queryTimeoutSeconds);
+    bind(parameters);
+    return readAll(SQLExecDirect(
+        m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str())), SQL_NTS));
+}
+
+std::vector<StatementRun>
+OdbcClient::runPrepared(const std::string& text,
+                        const std::vector<std::vector<std::string>>& parameterSets) {
+    newStatement(0);
+    SQLPrepare(m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str())), SQL_NTS);
+    std::vector<StatementRun> runs;
+    for (const std::vector<std::string>& parameters : parameterSets) {
+        bind(parameters);
+        runs.push_back(readAll(SQLExecute(m_statement)));
+        SQLFreeStmt(m_statement, SQL_CLOSE);
+    }
+    return runs;
+}
+
+StatementRun OdbcClient::readAll(SQLRETURN code) {
     StatementRun run;
-    SQLRETURN code = SQLExecDirect(
-        m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str())), SQL_NTS);
     // After a lost connection FreeTDS answers every later call with the same error: one of them
     // is enough.
     std::string lastError;

@@ -36,6 +36,11 @@ public:
     StatementRun run(const std::string& text, const std::vector<std::string>& parameters = {},
                      int queryTimeoutSeconds = 0);
 
+    // Prepares once and runs once per set of parameters (FreeTDS: sp_prepexec, then sp_execute).
+    std::vector<StatementRun>
+    runPrepared(const std::string& text,
+                const std::vector<std::vector<std::string>>& parameterSets);
+
     // Step by step: starts the statement and returns as soon as the driver does.
     SQLRETURN start(const std::string& text, int queryTimeoutSeconds = 0);
     SQLRETURN moreResults();
@@ -46,11 +51,14 @@ public:
 
 private:
     void newStatement(int queryTimeoutSeconds);
+    void bind(const std::vector<std::string>& parameters);
+    StatementRun readAll(SQLRETURN code);
     void readResult(StatementRun& run);
 
     SQLHENV m_environment = SQL_NULL_HENV;
     SQLHDBC m_connection = SQL_NULL_HDBC;
     SQLHSTMT m_statement = SQL_NULL_HSTMT;
+    std::vector<SQLLEN> m_lengths; // bound with the parameters, read by the driver at execution
 };
 
 } // namespace korvane::testing

@@ -29,6 +29,17 @@ TEST(Odbc, FiltersByANameGivenAsAParameter) {
     EXPECT_THAT(client.run(query, {"SALES' or name <> '"}).rows, IsEmpty());
 }
 
+TEST(Odbc, APreparedStatementRunsAgainWithOtherParameters) {
+    StandinServer server({.databases = {"SALES", "STOCK"}});
+    OdbcClient client(server.odbcConnectionString());
+    const std::vector<StatementRun> runs = client.runPrepared(
+        "select name, dbid from sysdatabases where name = ?", {{"stock"}, {"SALES"}, {"none"}});
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_THAT(runs[0].rows, ElementsAre(ElementsAre("STOCK", "6")));
+    EXPECT_THAT(runs[1].rows, ElementsAre(ElementsAre("SALES", "5")));
+    EXPECT_THAT(runs[2].rows, IsEmpty());
+}
+
 TEST(Odbc, ReportsTheServersNumbersAndStatesForEachMessage) {
     StandinServer server({.version = "2022"});
     OdbcClient client(server.odbcConnectionString());

@@ -222,6 +222,68 @@ TEST(Protocol, AnAttentionAfterTheStatementEndedIsStillAcknowledged) {
     EXPECT_EQ((*reply)[1] & 0x20, 0x20) << "the attention bit";
 }
 
+// RPC parameters as a client writes them.
+std::string intParameter(bool output, std::optional<std::int32_t> value) {
+    std::string parameter("\0", 1); // no name
+    parameter.push_back(output ? 1 : 0);
+    parameter += "\x26\x04"; // INTN of 4 bytes
+    if (!value)
+        return parameter + std::string("\0", 1);
+    parameter.push_back(4);
+    putU32(parameter, static_cast<std::uint32_t>(*value));
+    return parameter;
+}
+
+std::string textParameter(const std::string& text) {
+    std::string parameter("\0\0\xE7", 3); // no name, input, NVARCHAR
+    putU16(parameter, 8000);
+    parameter += std::string("\x09\x04\xD0\x00\x34", 5);
+    putU16(parameter, static_cast<std::uint16_t>(text.size() * 2));
+    return parameter + utf16(text);
+}
+
+std::string rpc(std::uint16_t procedure, const std::string& parameters) {
+    std::string call = kNoHeaders + "\xFF\xFF";
+    putU16(call, procedure);
+    putU16(call, 0);
+    return call + parameters;
+}
+
+TEST(Protocol, AStatementPreparedOnceRunsByItsHandle) {
+    StandinServer server({.databases = {"SALES"}});
+    RawClient client(server.port());
+    client.send(kLogin7, login7({}));
+    ASSERT_TRUE(client.receive());
+    client.send(kRpc,
+                rpc(11, intParameter(true, std::nullopt) + textParameter("@P1 nvarchar(128)") +
+                            textParameter("select name from sysdatabases where name = @P1") +
+                            intParameter(false, 1)));
+    const auto prepared = client.receive();
+    ASSERT_TRUE(prepared);
+    const std::size_t returnValue = prepared->find('\xAC');
+    ASSERT_NE(returnValue, std::string::npos) << "the handle comes back as an output parameter";
+    // RETURNVALUE: ordinal, name, status, user type, flags, INTN 4, then the length and the value.
+    const auto byte = [&](std::size_t at) {
+        return static_cast<unsigned char>((*prepared)[at]);
+    };
+    const std::size_t valueAt = returnValue + 3 + 1 + 2 * byte(returnValue + 3) + 1 + 4 + 2 + 2 + 1;
+    const std::int32_t handle = byte(valueAt) | (byte(valueAt + 1) << 8) |
+                                (byte(valueAt + 2) << 16) | (byte(valueAt + 3) << 24);
+
+    for (const std::string name : {"sales", "nothing"}) {
+        client.send(kRpc, rpc(12, intParameter(false, handle) + textParameter(name)));
+        const auto reply = client.receive();
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->find(utf16("SALES")) != std::string::npos, name == "sales") << name;
+    }
+    client.send(kRpc, rpc(15, intParameter(false, handle)));
+    ASSERT_TRUE(client.receive());
+    client.send(kRpc, rpc(12, intParameter(false, handle) + textParameter("sales")));
+    const auto gone = client.receive();
+    ASSERT_TRUE(gone);
+    EXPECT_EQ(firstError(*gone).number, 8179) << "an unprepared handle is gone";
+}
+
 TEST(Protocol, ARequestItCannotReadGetsAnErrorAndTheConnectionGoesOn) {
     StandinServer server;
     RawClient client(server.port());
