@@ -10,6 +10,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <poll.h>
 #include <spawn.h>
@@ -86,7 +87,8 @@ StandinServer::~StandinServer() {
 
 void StandinServer::start(const StandinOptions& options) {
     std::vector<std::string> arguments = {
-        executablePath(), "--state", m_stateFolder, "--port", "0", "--version", options.version};
+        executablePath(), "--state",       m_stateFolder,           "--port", "0",
+        "--version",      options.version, "--stop-at-end-of-input"};
     const auto add = [&](const char* option, const std::vector<std::string>& values) {
         for (const std::string& value : values) {
             arguments.push_back(option);
@@ -103,17 +105,26 @@ void StandinServer::start(const StandinOptions& options) {
         argv.push_back(argument.data());
     argv.push_back(nullptr);
 
+    // Close-on-exec keeps both pipes out of every other process the test starts.
     int output[2];
-    if (::pipe(output) != 0)
+    int lifeline[2];
+    if (::pipe2(output, O_CLOEXEC) != 0)
         throw std::runtime_error("cannot create a pipe for the stand-in server");
+    if (::pipe2(lifeline, O_CLOEXEC) != 0) {
+        ::close(output[0]);
+        ::close(output[1]);
+        throw std::runtime_error("cannot create a pipe for the stand-in server");
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, output[0]);
-    posix_spawn_file_actions_addclose(&actions, output[1]);
+    posix_spawn_file_actions_adddup2(&actions, lifeline[0], STDIN_FILENO);
     const int spawned = ::posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(output[1]);
+    ::close(lifeline[0]);
+    // The server stops when this end closes, also when the test process dies.
+    m_lifeline = lifeline[1];
     if (spawned != 0) {
         ::close(output[0]);
         m_pid = -1;
@@ -155,9 +166,13 @@ int StandinServer::readPort(int output) {
     return std::stoi(line.substr(kPrefix.size()));
 }
 
-void StandinServer::stop() {
+int StandinServer::stop() {
+    if (m_lifeline >= 0) {
+        ::close(m_lifeline);
+        m_lifeline = -1;
+    }
     if (m_pid <= 0)
-        return;
+        return 0;
     ::kill(m_pid, SIGTERM);
     const auto deadline = std::chrono::steady_clock::now() + kStopTimeout;
     int status = 0;
@@ -170,6 +185,7 @@ void StandinServer::stop() {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     m_pid = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 std::string StandinServer::serverName() const {

@@ -57,8 +57,9 @@ public:
     // The database of that name, compared without regard to case as the server compares.
     std::optional<StandinDatabase> database(const std::string& name) const;
 
-    // Stops the server now; the destructor then has nothing left to do.
-    void stop();
+    // Stops the server now and returns its exit status (0 for a clean stop); the destructor then
+    // has nothing left to do.
+    int stop();
 
     static std::string executablePath();
     // The name of the database whose backup the file holds; nothing when it holds none.
@@ -71,6 +72,7 @@ private:
     std::string m_ownedFolder; // removed at the end
     std::string m_stateFolder;
     pid_t m_pid = -1;
+    int m_lifeline = -1; // the server's standard input
     int m_port = 0;
 };
 

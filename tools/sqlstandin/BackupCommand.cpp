@@ -16,8 +16,6 @@
 namespace korvane::sqlstandin {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 std::int64_t secondsSince1970() {
     return std::chrono::duration_cast<std::chrono::seconds>(
                std::chrono::system_clock::now().time_since_epoch())
@@ -51,6 +49,33 @@ std::unique_ptr<TempFile> openDevice(const std::string& path) {
     }
 }
 
+SourceFile openDatabaseFile(const std::string& path) {
+    try {
+        return SourceFile(path);
+    } catch (const FileError& error) {
+        throw SqlError(messages::readFailed(path, describeOsError(error.errorNumber(), path)));
+    }
+}
+
+// The header, then every file's bytes, into the device's new content.
+void writeBackup(const BackupHeader& header, TempFile& device, const std::string& path,
+                 Progress& progress) {
+    try {
+        device.write(encodeBackupHeader(header));
+    } catch (const FileError& error) {
+        throw SqlError(messages::writeFailed(path, describeOsError(error.errorNumber(), path)));
+    }
+    const std::uint64_t total = header.contentSize();
+    std::uint64_t done = 0;
+    for (const BackedUpFile& entry : header.files) {
+        SourceFile source = openDatabaseFile(entry.file.path);
+        copyBlocks(source, device, path, entry.size,
+                   [&](std::uint64_t copied) { progress.reached(done + copied, total); });
+        done += entry.size;
+    }
+    progress.reached(total, total);
+}
+
 Outcome backUp(const BackupStatement& backup, Execution& execution) {
     const ServerState& server = execution.server;
     const std::string name = textOf(backup.database, execution);
@@ -63,47 +88,17 @@ Outcome backUp(const BackupStatement& backup, Execution& execution) {
     const std::string setName = backup.setName ? textOf(*backup.setName, execution) : std::string();
     const BackupHeader header = headerFor(*database, setName);
 
-    const auto started = Clock::now();
+    const auto started = std::chrono::steady_clock::now();
     const std::unique_ptr<TempFile> device = openDevice(path);
     Progress progress(execution, backup.stats);
-    try {
-        device->write(encodeBackupHeader(header));
-    } catch (const FileError& error) {
-        throw SqlError(messages::writeFailed(path, describeOsError(error.errorNumber(), path)));
-    }
-    const std::uint64_t total = header.contentSize();
-    std::uint64_t done = 0;
-    for (const BackedUpFile& entry : header.files) {
-        SourceFile source = [&] {
-            try {
-                return SourceFile(entry.file.path);
-            } catch (const FileError& error) {
-                throw SqlError(messages::readFailed(
-                    entry.file.path, describeOsError(error.errorNumber(), entry.file.path)));
-            }
-        }();
-        copyBlocks(source, *device, path, entry.size,
-                   [&](std::uint64_t copied) { progress.reached(done + copied, total); });
-        done += entry.size;
-    }
-    progress.reached(total, total);
+    writeBackup(header, *device, path, progress);
     try {
         device->commitAs(path);
     } catch (const FileError& error) {
         throw SqlError(
             messages::cannotOpenBackupDevice(path, describeOsError(error.errorNumber(), path)));
     }
-
-    std::uint64_t pages = 0;
-    for (const BackedUpFile& entry : header.files) {
-        const std::uint64_t filePages = (entry.size + kPageSize - 1) / kPageSize;
-        execution.reply.message(
-            messages::processedPages(filePages, database->name, entry.file.logicalName));
-        pages += filePages;
-    }
-    const std::chrono::duration<double> seconds = Clock::now() - started;
-    execution.reply.message(
-        messages::successfullyProcessed("BACKUP DATABASE", pages, seconds.count()));
+    reportProcessed(execution.reply, "BACKUP DATABASE", database->name, header.files, started);
     return {};
 }
 

@@ -1,6 +1,7 @@
 #include "tools/sqlstandin/BackupDevice.h"
 
 #include "platform/FileError.h"
+#include "tools/sqlstandin/DataPages.h"
 #include "tools/sqlstandin/Messages.h"
 #include "tools/sqlstandin/OsError.h"
 
@@ -35,6 +36,19 @@ OpenedBackup openBackup(const std::string& path) {
         throw SqlError(messages::readFailed(path, describeOsError(error.errorNumber(), path)));
     }
     return opened;
+}
+
+void reportProcessed(Reply& reply, const std::string& statement, const std::string& database,
+                     const std::vector<BackedUpFile>& files,
+                     std::chrono::steady_clock::time_point started) {
+    std::uint64_t pages = 0;
+    for (const BackedUpFile& entry : files) {
+        const std::uint64_t filePages = (entry.size + kPageSize - 1) / kPageSize;
+        reply.message(messages::processedPages(filePages, database, entry.file.logicalName));
+        pages += filePages;
+    }
+    const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - started;
+    reply.message(messages::successfullyProcessed(statement, pages, seconds.count()));
 }
 
 void throwTerminating(const SqlError& error, const std::string& statement) {

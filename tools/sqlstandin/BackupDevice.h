@@ -6,6 +6,7 @@
 #include "tools/sqlstandin/FileCopy.h"
 #include "tools/sqlstandin/SqlError.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,12 @@ struct OpenedBackup {
     BackupHeader header;
 };
 OpenedBackup openBackup(const std::string& path);
+
+// The messages that end a BACKUP or RESTORE: pages processed per file, then the total and the
+// rate since started.
+void reportProcessed(Reply& reply, const std::string& statement, const std::string& database,
+                     const std::vector<BackedUpFile>& files,
+                     std::chrono::steady_clock::time_point started);
 
 // Runs the body of a BACKUP or RESTORE; a failure ends with "<statement> is terminating
 // abnormally.", as the server ends it.

@@ -76,7 +76,7 @@ void Catalogue::createSystemDatabases() {
         createFiles(database, kMegabyte, kMegabyte / 2);
         m_databases.push_back(std::move(database));
     }
-    save();
+    commit(m_databases);
 }
 
 std::vector<Database> Catalogue::databases() const {
@@ -122,37 +122,37 @@ std::optional<int> Catalogue::add(Database database) {
     database.id = nextId();
     if (database.created == 0)
         database.created = now();
-    m_databases.push_back(std::move(database));
-    save();
-    return m_databases.back().id;
+    std::vector<Database> changed = m_databases;
+    changed.push_back(database);
+    commit(std::move(changed));
+    return database.id;
 }
 
 int Catalogue::put(Database database) {
     std::lock_guard lock(m_mutex);
     if (database.created == 0)
         database.created = now();
-    for (Database& existing : m_databases) {
-        if (sameName(existing.name, database.name)) {
-            database.id = existing.id;
-            existing = std::move(database);
-            save();
-            return existing.id;
-        }
+    std::vector<Database> changed = m_databases;
+    const auto existing = std::find_if(changed.begin(), changed.end(), [&](const Database& d) {
+        return sameName(d.name, database.name);
+    });
+    if (existing == changed.end()) {
+        database.id = nextId();
+        changed.push_back(database);
+    } else {
+        database.id = existing->id;
+        *existing = database;
     }
-    database.id = nextId();
-    m_databases.push_back(std::move(database));
-    save();
-    return m_databases.back().id;
+    commit(std::move(changed));
+    return database.id;
 }
 
 bool Catalogue::remove(std::string_view name) {
     std::lock_guard lock(m_mutex);
-    const auto found = std::find_if(m_databases.begin(), m_databases.end(),
-                                    [&](const Database& d) { return sameName(d.name, name); });
-    if (found == m_databases.end())
+    std::vector<Database> changed = m_databases;
+    if (std::erase_if(changed, [&](const Database& d) { return sameName(d.name, name); }) == 0)
         return false;
-    m_databases.erase(found);
-    save();
+    commit(std::move(changed));
     return true;
 }
 
@@ -168,8 +168,10 @@ Database Catalogue::seed(const std::string& name, std::uint64_t dataBytes) {
     return database;
 }
 
-void Catalogue::save() const {
-    writeWholeFile(m_path, formatCatalogue(m_databases), NewFilePermissions::Default);
+void Catalogue::commit(std::vector<Database> changed) {
+    // The file first: when it cannot be written, nothing has changed.
+    writeWholeFile(m_path, formatCatalogue(changed), NewFilePermissions::Default);
+    m_databases = std::move(changed);
 }
 
 int Catalogue::nextId() const {

@@ -38,7 +38,8 @@ public:
 
 private:
     void createSystemDatabases();
-    void save() const;
+    // Writes the changed catalogue, then takes it; the caller holds the lock.
+    void commit(std::vector<Database> changed);
     int nextId() const;
 
     std::string m_path;

@@ -16,9 +16,10 @@ std::uint64_t pageSeed(std::string_view databaseName);
 // and 20 % pages of random bytes, as index keys and packed columns give.
 std::string dataPage(std::uint64_t seed, std::uint64_t index);
 
-// Writes a new database file of pageCount pages: the first usedPages from the mix above, the rest
-// empty, as a fresh database's free space is. Replaces nothing: throws FileError when the folder
-// does not take the file.
+// Writes a database file of pageCount pages: the first usedPages from the mix above, the rest
+// empty, as a fresh database's free space is. The file appears whole or not at all, in the place of
+// whatever was at path (callers that must not replace a file check first). Throws FileError when
+// the folder does not take the file.
 void writeDatabaseFile(const std::string& path, std::uint64_t seed, std::uint64_t pageCount,
                        std::uint64_t usedPages);
 

@@ -93,6 +93,18 @@ ServerMessage missingParameter(const std::string& procedure, const std::string& 
                     quoted(parameter) + ", which was not supplied.");
 }
 
+ServerMessage malformedRequest(const std::string& reason) {
+    return make(4002, 1, 16,
+                "The incoming tabular data stream (TDS) protocol stream is incorrect: " + reason +
+                    ".");
+}
+
+ServerMessage operatingSystemError(const std::string& osError, const std::string& path) {
+    return make(823, 2, 16,
+                "The operating system returned error " + osError +
+                    " to SQL Server during a write in file " + quoted(path) + ".");
+}
+
 ServerMessage databaseDoesNotExist(Release release, const std::string& name) {
     if (release == Release::Sql2000)
         return make(911, 1, 16,

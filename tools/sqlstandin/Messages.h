@@ -29,6 +29,9 @@ ServerMessage invalidColumn(const std::string& name);
 ServerMessage procedureNotFound(const std::string& name);
 ServerMessage missingParameter(const std::string& procedure, const std::string& parameter);
 
+ServerMessage malformedRequest(const std::string& reason);
+ServerMessage operatingSystemError(const std::string& osError, const std::string& path);
+
 // Databases
 ServerMessage databaseDoesNotExist(Release release, const std::string& name);
 ServerMessage databaseExists(const std::string& name);

@@ -10,7 +10,7 @@ const char* const kUsage =
     "usage: sqlstandin --state DIR [--port N] [--version 2000|2005|2022]\n"
     "                  [--database NAME[:MEGABYTES]]... [--fault LINE]... [--login "
     "NAME:PASSWORD]...\n"
-    "                  [--name SERVERNAME] [--verbose]\n"
+    "                  [--name SERVERNAME] [--verbose] [--stop-at-end-of-input]\n"
     "  --state     folder of the catalogue, database files, logins and the control file "
     "\"faults\"\n"
     "  --port      port on 127.0.0.1; 0 picks a free one (default 1433)\n"
@@ -18,7 +18,9 @@ const char* const kUsage =
     "  --database  a sample user database, made when the catalogue lacks it (default 1 MB)\n"
     "  --fault     a control file line; the given lines replace the file at start\n"
     "  --login     a SQL login to accept besides those of the logins file\n"
-    "  --verbose   log every login and request on standard error\n";
+    "  --verbose   log every login and request on standard error\n"
+    "  --stop-at-end-of-input  stop when standard input closes, as when the process that\n"
+    "              started the server ends\n";
 
 namespace {
 
@@ -54,6 +56,10 @@ Options parseOptions(const std::vector<std::string>& arguments) {
         const std::string& option = arguments[i];
         if (option == "--verbose") {
             options.verbose = true;
+            continue;
+        }
+        if (option == "--stop-at-end-of-input") {
+            options.stopAtEndOfInput = true;
             continue;
         }
         if (i + 1 >= arguments.size())

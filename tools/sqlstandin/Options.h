@@ -29,6 +29,7 @@ struct Options {
     std::vector<std::pair<std::string, std::string>> logins;
     std::string serverName = "SQLSTANDIN";
     bool verbose = false;
+    bool stopAtEndOfInput = false;
 };
 
 // Throws UsageError saying what is wrong.

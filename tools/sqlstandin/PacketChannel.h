@@ -50,7 +50,9 @@ public:
     // Ends the connection in both directions: the client sees it closed.
     void shutdown();
 
+    // The size the client asked for, within what TDS allows.
     void setPacketSize(std::uint32_t size);
+    std::uint32_t packetSize() const { return m_packetSize; }
     std::uint16_t spid() const { return m_spid; }
 
 private:

@@ -1,5 +1,6 @@
 #include "tools/sqlstandin/Parser.h"
 
+#include "platform/AsciiText.h"
 #include "tools/sqlstandin/Lexer.h"
 #include "tools/sqlstandin/Messages.h"
 #include "tools/sqlstandin/SqlError.h"
@@ -241,7 +242,7 @@ private:
             item.kind = SelectItem::Kind::CountStar;
         } else if (token.kind == TokenKind::Variable && token.text.starts_with("@@")) {
             item.kind = SelectItem::Kind::Global;
-            item.name = upperAscii(next().text.substr(2));
+            item.name = AsciiUpperCase(next().text.substr(2));
         } else if (token.kind == TokenKind::String || token.kind == TokenKind::Number ||
                    token.isKeyword("NULL") || token.isSymbol("-")) {
             item.kind = SelectItem::Kind::Literal;

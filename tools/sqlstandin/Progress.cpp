@@ -19,6 +19,9 @@ void Progress::reached(std::uint64_t done, std::uint64_t total) {
 }
 
 void Progress::passPercent(int percent) {
+    if (m_stats && *m_stats > 0 && percent > 0 && percent % *m_stats == 0)
+        m_execution.reply.progress(messages::percentProcessed(percent));
+    // The switches set for this percent act once it is reported.
     const StatementFaults& faults = m_execution.faults;
     for (const TimedDelay& delay : faults.delaysAt)
         if (delay.atPercent == percent)
@@ -27,8 +30,6 @@ void Progress::passPercent(int percent) {
         throw DropConnection();
     if (faults.failure && faults.failure->atPercent.value_or(0) == percent)
         throw SqlError(ServerMessage{faults.failure->number, 1, 16, faults.failure->text});
-    if (m_stats && *m_stats > 0 && percent > 0 && percent % *m_stats == 0)
-        m_execution.reply.progress(messages::percentProcessed(percent));
 }
 
 } // namespace korvane::sqlstandin

@@ -184,23 +184,10 @@ void removeFilesLeftBehind(const std::optional<Database>& replaced,
     }
 }
 
-Outcome restoreDatabase(const RestoreStatement& restore, Execution& execution) {
-    const ServerState& server = execution.server;
-    const std::string name = textOf(restore.database, execution);
-    if (sameName(name, "tempdb"))
-        throw SqlError(messages::tempdbNotAllowed());
-    const std::string path = devicePath(textOf(restore.disk, execution), server.catalogue);
-    OpenedBackup backup = openBackup(path);
-    const BackupHeader& header = backup.header;
-    const auto existing = server.catalogue.find(name);
-    if (existing && !restore.replace && !sameName(existing->name, header.database))
-        throw SqlError(messages::backupOfOtherDatabase(existing->name));
-    const std::vector<Target> targets = planTargets(restore, header, name, execution);
-
-    const auto started = std::chrono::steady_clock::now();
-    Progress progress(execution, restore.stats);
+// Every file is written whole beside its target before any of them takes its place.
+void writeTargets(OpenedBackup& backup, const std::vector<Target>& targets, Progress& progress) {
     std::vector<std::unique_ptr<TempFile>> written;
-    const std::uint64_t total = header.contentSize();
+    const std::uint64_t total = backup.header.contentSize();
     std::uint64_t done = 0;
     for (const Target& target : targets) {
         written.push_back(openTarget(target));
@@ -217,8 +204,27 @@ Outcome restoreDatabase(const RestoreStatement& restore, Execution& execution) {
                 targets[i].path, describeOsError(error.errorNumber(), targets[i].path)));
         }
     }
+}
 
-    Database restored{0, name, header.recovery, 0, {}};
+Outcome restoreDatabase(const RestoreStatement& restore, Execution& execution) {
+    const ServerState& server = execution.server;
+    const std::string name = textOf(restore.database, execution);
+    if (sameName(name, "tempdb"))
+        throw SqlError(messages::tempdbNotAllowed());
+    const std::string path = devicePath(textOf(restore.disk, execution), server.catalogue);
+    OpenedBackup backup = openBackup(path);
+    const BackupHeader& header = backup.header;
+    const auto existing = server.catalogue.find(name);
+    if (existing && !restore.replace && !sameName(existing->name, header.database))
+        throw SqlError(messages::backupOfOtherDatabase(existing->name));
+    const std::vector<Target> targets = planTargets(restore, header, name, execution);
+
+    const auto started = std::chrono::steady_clock::now();
+    Progress progress(execution, restore.stats);
+    writeTargets(backup, targets, progress);
+
+    // A replaced database keeps its name as the catalogue has it.
+    Database restored{0, existing ? existing->name : name, header.recovery, 0, {}};
     for (const Target& target : targets) {
         DatabaseFile file = target.source->file;
         file.path = target.path;
@@ -226,17 +232,7 @@ Outcome restoreDatabase(const RestoreStatement& restore, Execution& execution) {
     }
     server.catalogue.put(restored);
     removeFilesLeftBehind(existing, targets);
-
-    std::uint64_t pages = 0;
-    for (const Target& target : targets) {
-        const std::uint64_t filePages = (target.source->size + kPageSize - 1) / kPageSize;
-        execution.reply.message(
-            messages::processedPages(filePages, name, target.source->file.logicalName));
-        pages += filePages;
-    }
-    const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - started;
-    execution.reply.message(
-        messages::successfullyProcessed("RESTORE DATABASE", pages, seconds.count()));
+    reportProcessed(execution.reply, "RESTORE DATABASE", restored.name, header.files, started);
     return {};
 }
 

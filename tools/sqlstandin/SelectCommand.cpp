@@ -163,6 +163,56 @@ void sortRows(std::vector<Row>& rows, const std::vector<OrderItem>& orderBy, con
     });
 }
 
+std::vector<Row> matchingRows(const std::vector<Condition>& where, const ResultSet& table,
+                              const Execution& execution) {
+    for (const Condition& condition : where)
+        columnIndex(table, condition.column);
+    std::vector<Row> rows;
+    for (const Row& row : table.rows) {
+        const bool kept = std::all_of(where.begin(), where.end(), [&](const Condition& condition) {
+            return matches(row[columnIndex(table, condition.column)], condition, execution);
+        });
+        if (kept)
+            rows.push_back(row);
+    }
+    return rows;
+}
+
+bool counts(const std::vector<SelectItem>& items) {
+    return std::any_of(items.begin(), items.end(), [](const SelectItem& item) {
+        return item.kind == SelectItem::Kind::CountStar;
+    });
+}
+
+// COUNT(*) gives one row, beside literals only: a column would need a GROUP BY.
+Row countRow(const std::vector<SelectItem>& items, const Projection& projection,
+             std::size_t count) {
+    const auto column = std::find_if(items.begin(), items.end(), [](const SelectItem& item) {
+        return item.kind == SelectItem::Kind::Column || item.kind == SelectItem::Kind::Star;
+    });
+    if (column != items.end())
+        throw SqlError(ServerMessage{
+            8120, 1, 16,
+            "Column 'sysdatabases." + (column->name.empty() ? std::string("name") : column->name) +
+                "' is invalid in the select list because it is not contained in either an "
+                "aggregate function or the GROUP BY clause."});
+    Row row;
+    for (std::size_t i = 0; i < projection.sources.size(); ++i)
+        row.push_back(items[i].kind == SelectItem::Kind::CountStar
+                          ? Value{static_cast<std::int64_t>(count)}
+                          : std::get<Value>(projection.sources[i]));
+    return row;
+}
+
+Row shownRow(const Projection& projection, const Row& row) {
+    Row shown;
+    for (const auto& source : projection.sources)
+        shown.push_back(std::holds_alternative<std::size_t>(source)
+                            ? row[std::get<std::size_t>(source)]
+                            : std::get<Value>(source));
+    return shown;
+}
+
 } // namespace
 
 Outcome runSelect(const SelectStatement& select, Execution& execution) {
@@ -173,57 +223,18 @@ Outcome runSelect(const SelectStatement& select, Execution& execution) {
             throw SqlError(messages::invalidObject(*select.table));
     }
     const Projection projection = project(select.items, table ? &*table : nullptr, execution);
-
-    std::vector<Row> rows;
+    // Without a table there is one row, of the literals alone.
+    std::vector<Row> rows(1);
     if (table) {
-        for (const Condition& condition : select.where)
-            columnIndex(*table, condition.column);
-        for (const Row& row : table->rows) {
-            const bool kept = std::all_of(
-                select.where.begin(), select.where.end(), [&](const Condition& condition) {
-                    return matches(row[columnIndex(*table, condition.column)], condition,
-                                   execution);
-                });
-            if (kept)
-                rows.push_back(row);
-        }
+        rows = matchingRows(select.where, *table, execution);
         sortRows(rows, select.orderBy, *table, projection);
-    } else {
-        rows.emplace_back();
     }
-
-    const bool counts = std::any_of(select.items.begin(), select.items.end(), [](const auto& item) {
-        return item.kind == SelectItem::Kind::CountStar;
-    });
     ResultSet results{projection.columns, {}};
-    if (counts) {
-        const auto found =
-            std::find_if(select.items.begin(), select.items.end(), [](const auto& item) {
-                return item.kind == SelectItem::Kind::Column || item.kind == SelectItem::Kind::Star;
-            });
-        if (found != select.items.end())
-            throw SqlError(ServerMessage{
-                8120, 1, 16,
-                "Column 'sysdatabases." +
-                    (found->name.empty() ? std::string("name") : found->name) +
-                    "' is invalid in the select list because it is not contained in either an "
-                    "aggregate function or the GROUP BY clause."});
-        Row row;
-        for (std::size_t i = 0; i < projection.sources.size(); ++i)
-            row.push_back(select.items[i].kind == SelectItem::Kind::CountStar
-                              ? Value{static_cast<std::int64_t>(rows.size())}
-                              : std::get<Value>(projection.sources[i]));
-        results.rows.push_back(std::move(row));
-    } else {
-        for (const Row& row : rows) {
-            Row shown;
-            for (const auto& source : projection.sources)
-                shown.push_back(std::holds_alternative<std::size_t>(source)
-                                    ? row[std::get<std::size_t>(source)]
-                                    : std::get<Value>(source));
-            results.rows.push_back(std::move(shown));
-        }
-    }
+    if (counts(select.items))
+        results.rows.push_back(countRow(select.items, projection, rows.size()));
+    else
+        for (const Row& row : rows)
+            results.rows.push_back(shownRow(projection, row));
     execution.reply.results(results);
     return {command::kSelect, results.rows.size(), false};
 }

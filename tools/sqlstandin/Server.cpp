@@ -2,6 +2,8 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <iostream>
 #include <netinet/in.h>
 #include <poll.h>
@@ -66,8 +68,15 @@ void Server::run(int stopFd) {
 
 void Server::accept() {
     const int socket = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
-    if (socket < 0)
-        return; // the client gave up before it was accepted
+    if (socket < 0) {
+        // Out of descriptors or memory: the connection waits in the backlog a while, rather
+        // than the loop spinning on it. Other failures are a client that gave up.
+        if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+            std::cerr << "sqlstandin: cannot accept a connection: " << std::strerror(errno) << "\n";
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return;
+    }
     const std::uint16_t spid = m_nextSpid++;
     if (m_nextSpid == 0)
         m_nextSpid = 51;

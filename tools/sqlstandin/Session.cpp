@@ -1,14 +1,15 @@
 #include "tools/sqlstandin/Session.h"
 
+#include "platform/FileError.h"
 #include "tools/sqlstandin/Login.h"
 #include "tools/sqlstandin/Messages.h"
+#include "tools/sqlstandin/OsError.h"
 #include "tools/sqlstandin/Parser.h"
 #include "tools/sqlstandin/Rpc.h"
 #include "tools/sqlstandin/SqlError.h"
 #include "tools/sqlstandin/Text.h"
 
 #include <iostream>
-#include <thread>
 
 namespace korvane::sqlstandin {
 namespace {
@@ -71,28 +72,9 @@ void Session::run() {
 }
 
 bool Session::logIn() {
-    auto request = m_channel.read();
-    if (!request)
+    const std::optional<LoginRequest> login = readLogin();
+    if (!login)
         return false;
-    if (request->type == packet::kPrelogin) {
-        m_channel.write(preloginReply(m_context.state.release), true);
-        request = m_channel.read();
-        if (!request)
-            return false;
-    }
-    if (request->type != packet::kLogin7)
-        throw ProtocolError("the client did not begin with a login");
-    const LoginRequest login = parseLogin(request->payload);
-    const auto agreed = agreedTdsVersion(m_context.state.release, login.tdsVersion);
-    if (!agreed)
-        throw ProtocolError("the client speaks a TDS version older than 7.1");
-    m_tdsVersion = *agreed;
-    m_channel.setPacketSize(login.packetSize);
-    m_tokens = std::make_unique<TokenWriter>(m_tdsVersion, m_context.serverName);
-    m_user = login.userName;
-    log("login of '" + login.userName + "' from " + login.hostName + " (" + login.application +
-        ")");
-
     const StatementFaults faults = m_context.faults.take("login");
     pause(faults.delay);
     if (faults.drop)
@@ -101,24 +83,51 @@ bool Session::logIn() {
         refuseLogin({faults.failure->number, 1, 14, faults.failure->text});
         return false;
     }
-    if (login.integratedSecurity) {
+    if (login->integratedSecurity) {
         refuseLogin(messages::untrustedDomain());
         return false;
     }
     if (m_context.faults.refusesLogins() ||
-        !m_context.logins.accepts(login.userName, login.password)) {
-        refuseLogin(messages::loginFailed(login.userName));
+        !m_context.logins.accepts(login->userName, login->password)) {
+        refuseLogin(messages::loginFailed(login->userName));
         return false;
     }
-    const std::string wanted = login.database.empty() ? "master" : login.database;
+    const std::string wanted = login->database.empty() ? "master" : login->database;
     const auto database = m_context.state.catalogue.find(wanted);
     if (!database) {
-        refuseLogin(messages::loginFailed(login.userName),
+        refuseLogin(messages::loginFailed(login->userName),
                     {messages::cannotOpenLoginDatabase(wanted)});
         return false;
     }
-    m_database = database->name;
-    const std::string packetSize = std::to_string(login.packetSize);
+    acceptLogin(database->name);
+    return true;
+}
+
+std::optional<LoginRequest> Session::readLogin() {
+    auto request = m_channel.read();
+    if (request && request->type == packet::kPrelogin) {
+        m_channel.write(preloginReply(m_context.state.release), true);
+        request = m_channel.read();
+    }
+    if (!request)
+        return std::nullopt;
+    if (request->type != packet::kLogin7)
+        throw ProtocolError("the client did not begin with a login");
+    LoginRequest login = parseLogin(request->payload);
+    const auto agreed = agreedTdsVersion(m_context.state.release, login.tdsVersion);
+    if (!agreed)
+        throw ProtocolError("the client speaks a TDS version older than 7.1");
+    m_tdsVersion = *agreed;
+    m_channel.setPacketSize(login.packetSize);
+    m_tokens = std::make_unique<TokenWriter>(m_tdsVersion, m_context.serverName);
+    log("login of '" + login.userName + "' from " + login.hostName + " (" + login.application +
+        ")");
+    return login;
+}
+
+void Session::acceptLogin(const std::string& database) {
+    m_database = database;
+    const std::string packetSize = std::to_string(m_channel.packetSize());
     m_tokens->envChange(EnvChange::Database, m_database, "master");
     m_tokens->message(messages::changedDatabase(m_database, 2), 1);
     m_tokens->collationChange();
@@ -128,7 +137,6 @@ bool Session::logIn() {
     m_tokens->envChange(EnvChange::PacketSize, packetSize, packetSize);
     m_tokens->done(DoneKind::Done, 0, 0);
     flush(true);
-    return true;
 }
 
 void Session::refuseLogin(const ServerMessage& reason, const std::vector<ServerMessage>& before) {
@@ -155,8 +163,9 @@ void Session::serve() {
             flush(true);
             break;
         default:
-            throw ProtocolError("a request of a type the stand-in does not serve: " +
-                                std::to_string(request->type));
+            // The whole request has been read, so the connection can go on after the error.
+            refuseRequest("a request of type " + std::to_string(request->type) +
+                          ", which the stand-in does not serve");
         }
     }
 }
@@ -189,23 +198,38 @@ bool Session::runStatements(const std::string& text, const Parameters& parameter
         const ParsedStatement& parsed = statements[i];
         const bool last = i + 1 == statements.size();
         m_line = parsed.line;
-        Execution execution{
-            m_context.state,  *this,
-            parameters,       m_database,
-            m_channel.spid(), m_context.faults.take(statementKind(parsed.statement))};
         try {
-            endStatement(execute(parsed.statement, execution), false, last, scope);
-        } catch (const SqlError& error) {
-            sendErrors(error);
-            endStatement({}, true, last, scope);
+            const std::optional<Outcome> outcome = runOne(parsed.statement, parameters);
+            endStatement(outcome.value_or(Outcome{}), !outcome, last, scope);
         } catch (const Cancelled&) {
-            log("statement cancelled by an attention");
-            m_tokens->done(DoneKind::Done, done::kAttention, 0);
-            flush(true);
+            acknowledgeAttention();
             return false;
         }
     }
     return true;
+}
+
+std::optional<Outcome> Session::runOne(const Statement& statement, const Parameters& parameters) {
+    try {
+        Execution execution{m_context.state,  *this,
+                            parameters,       m_database,
+                            m_channel.spid(), m_context.faults.take(statementKind(statement))};
+        return execute(statement, execution);
+    } catch (const SqlError& error) {
+        sendErrors(error);
+    } catch (const FileError& error) {
+        // The state folder could not be written (a full disk): the statement fails, the
+        // catalogue stays as it was.
+        message(messages::operatingSystemError(describeOsError(error.errorNumber(), error.path()),
+                                               error.path()));
+    }
+    return std::nullopt;
+}
+
+void Session::acknowledgeAttention() {
+    log("statement cancelled by an attention");
+    m_tokens->done(DoneKind::Done, done::kAttention, 0);
+    flush(true);
 }
 
 void Session::sendErrors(const SqlError& error) {
@@ -240,8 +264,21 @@ void Session::endProcedure(bool failed, bool last) {
     m_tokens->done(DoneKind::DoneProc, status, 0);
 }
 
+void Session::refuseRequest(const std::string& reason) {
+    log("request refused: " + reason);
+    m_tokens->message(messages::malformedRequest(reason), 1);
+    m_tokens->done(DoneKind::Done, done::kError, 0);
+    flush(true);
+}
+
 void Session::runRpcRequest(const std::string& payload) {
-    const std::vector<RpcCall> calls = parseRpc(payload, hasAllHeaders(m_tdsVersion));
+    std::vector<RpcCall> calls;
+    try {
+        calls = parseRpc(payload, hasAllHeaders(m_tdsVersion));
+    } catch (const ProtocolError& error) {
+        refuseRequest(error.what());
+        return;
+    }
     for (std::size_t i = 0; i < calls.size(); ++i)
         if (!runCall(calls[i], i + 1 == calls.size()))
             return;
@@ -321,21 +358,12 @@ bool Session::runNamedProcedure(const RpcCall& call, bool last) {
     }
     log("procedure " + call.procedureName);
     m_scope = Scope::Procedure;
-    Execution execution{m_context.state,  *this,
-                        parameters,       m_database,
-                        m_channel.spid(), m_context.faults.take(statementKind(statement))};
-    bool failed = false;
     try {
-        execute(statement, execution);
-    } catch (const SqlError& error) {
-        sendErrors(error);
-        failed = true;
+        endProcedure(!runOne(statement, parameters), last);
     } catch (const Cancelled&) {
-        m_tokens->done(DoneKind::Done, done::kAttention, 0);
-        flush(true);
+        acknowledgeAttention();
         return false;
     }
-    endProcedure(failed, last);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "tools/sqlstandin/Execution.h"
 #include "tools/sqlstandin/Faults.h"
+#include "tools/sqlstandin/Login.h"
 #include "tools/sqlstandin/Logins.h"
 #include "tools/sqlstandin/PacketChannel.h"
 #include "tools/sqlstandin/Rpc.h"
@@ -10,6 +11,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace korvane::sqlstandin {
@@ -37,12 +39,21 @@ private:
     enum class Scope { Batch, Procedure };
 
     bool logIn();
+    // PRELOGIN, if the client sends one, and LOGIN7; nothing when the client left.
+    std::optional<LoginRequest> readLogin();
+    void acceptLogin(const std::string& database);
     void refuseLogin(const ServerMessage& reason, const std::vector<ServerMessage>& before = {});
     void serve();
+    // Answers a request the stand-in cannot read with an error; the connection goes on.
+    void refuseRequest(const std::string& reason);
     void runBatchRequest(const std::string& payload);
     void runRpcRequest(const std::string& payload);
     // Runs a batch's statements; false when an attention ended it.
     bool runStatements(const std::string& text, const Parameters& parameters, Scope scope);
+    // Runs one statement with the fault switches of its kind; nothing when it failed, its
+    // messages sent.
+    std::optional<Outcome> runOne(const Statement& statement, const Parameters& parameters);
+    void acknowledgeAttention();
     void endStatement(const Outcome& outcome, bool failed, bool last, Scope scope);
     void sendErrors(const SqlError& error);
     bool runCall(const RpcCall& call, bool last);
@@ -65,7 +76,6 @@ private:
     std::unique_ptr<TokenWriter> m_tokens;
     std::uint32_t m_tdsVersion = 0;
     std::string m_database = "master";
-    std::string m_user;
     int m_line = 1;
     Scope m_scope = Scope::Batch;
     struct Prepared {

@@ -13,6 +13,5 @@ std::string utf16ToUtf8(std::string_view utf16le);
 bool sameName(std::string_view a, std::string_view b);
 // Negative, zero or positive, in the order of that collation; ties broken by the bytes.
 int compareNames(std::string_view a, std::string_view b);
-std::string upperAscii(std::string_view text);
 
 } // namespace korvane::sqlstandin

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <filesystem>
 #include <iostream>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -17,6 +18,16 @@ int g_stopPipe[2] = {-1, -1};
 void requestStop(int) {
     const char byte = 1;
     [[maybe_unused]] const auto ignored = ::write(g_stopPipe[1], &byte, 1);
+}
+
+// Whoever started the server holds its standard input open; when it ends, so does the server.
+void stopAtEndOfInput() {
+    std::thread([] {
+        char buffer[256];
+        while (::read(STDIN_FILENO, buffer, sizeof buffer) > 0) {
+        }
+        requestStop(0);
+    }).detach();
 }
 
 void prepareState(const Options& options, Catalogue& catalogue, FaultSwitches& faults,
@@ -45,6 +56,8 @@ int serve(const Options& options) {
     std::signal(SIGTERM, requestStop);
     std::signal(SIGINT, requestStop);
     std::signal(SIGPIPE, SIG_IGN);
+    if (options.stopAtEndOfInput)
+        stopAtEndOfInput();
     // Tests wait for this line before they connect.
     std::cout << "listening on 127.0.0.1:" << server.port() << std::endl;
     server.run(g_stopPipe[0]);
