@@ -20,10 +20,10 @@ class SourceReader;
 class ParallelDeflate {
 public:
     using Sink = std::function<void(std::string_view)>;
-    static constexpr std::size_t kBlockSize = 512 * 1024;
+    static constexpr std::size_t kBlockSize = 1024 * 1024;
     // Blocks in flight: two for each thread keep every thread busy while the oldest is written;
     // the cap bounds memory on machines with many cores.
-    static constexpr unsigned kMaxBlocksInFlight = 32;
+    static constexpr unsigned kMaxBlocksInFlight = 24;
 
     // level: 1 to 9, or -1 for zlib's default.
     ParallelDeflate(int level, unsigned threads);

@@ -66,7 +66,7 @@ TEST(ParallelDeflate, PiecesFormOneStreamOfTheInputWithItsCrc) {
 
 TEST(ParallelDeflate, EachBlockReachesBackIntoTheOneBefore) {
     // 16 KiB of noise over and over: a block that does not see the end of the one before it
-    // must spend the whole noise once more.
+    // must spend the whole noise once more, besides the matches that repeat it.
     const std::string noise = randomBytes(16 * 1024);
     std::string content;
     while (content.size() < 6 * kBlock)
@@ -74,7 +74,7 @@ TEST(ParallelDeflate, EachBlockReachesBackIntoTheOneBefore) {
     testing::TemporaryFolder folder;
     const Packed packed = pack(content, 4, folder.file("input"));
     const std::size_t blocks = content.size() / kBlock;
-    EXPECT_LT(packed.deflated.size(), noise.size() * blocks / 2);
+    EXPECT_LT(packed.deflated.size(), noise.size() * blocks);
     EXPECT_TRUE(inflateRaw(packed.deflated, content.size()) == content);
 }
 

@@ -1,5 +1,6 @@
 #include "archive/TZip.h"
 
+#include "archive/ParallelDeflate.h"
 #include "archive/ZipDirectory.h"
 #include "platform/DosDateTime.h"
 #include "tests/archive/ArchiveTesting.h"
@@ -43,7 +44,7 @@ TEST(TZip, NewArchiveHoldsOneRecordItsCentralHeaderAndTheEndRecord) {
     ZipBench bench;
     const std::string name = "SALES_20060315_143005.bak";
     const std::string bak = bench.folder.file(name);
-    const std::string content = compressibleBytes(1200000); // three blocks
+    const std::string content = compressibleBytes(2 * ParallelDeflate::kBlockSize + 300000);
     writeBytes(bak, content);
     testing::setLastWrite(bak, kBackupTime);
     const std::string archive = bench.folder.file("SALES_20060315_143005.zip");
