@@ -93,8 +93,6 @@ void TempFile::discard() {
 }
 
 void TempFile::write(std::string_view bytes) {
-    m_written += bytes.size();
-    startWritebackOfWhatWasWritten();
     while (!bytes.empty()) {
         const ssize_t written = ::write(m_descriptor, bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR)
@@ -103,13 +101,14 @@ void TempFile::write(std::string_view bytes) {
             throw FileError("Cannot write a temporary file in", m_folder,
                             written < 0 ? errno : ENOSPC);
         bytes.remove_prefix(static_cast<std::size_t>(written));
+        m_written += static_cast<std::uint64_t>(written);
     }
+    startWritebackOfWhatWasWritten();
 }
 
 // A large file gets its pages on their way to the disk while it is still written, so that the
 // flush before the commit does not wait for all of them at once.
 void TempFile::startWritebackOfWhatWasWritten() {
-#ifdef __linux__
     constexpr std::uint64_t kWritebackStep = 8 * 1024 * 1024;
     if (m_written - m_writebackEnd < 2 * kWritebackStep)
         return;
@@ -117,7 +116,6 @@ void TempFile::startWritebackOfWhatWasWritten() {
     ::sync_file_range(m_descriptor, static_cast<off_t>(m_writebackEnd),
                       static_cast<off_t>(end - m_writebackEnd), SYNC_FILE_RANGE_WRITE);
     m_writebackEnd = end;
-#endif
 }
 
 void TempFile::writeAt(std::uint64_t position, std::string_view bytes) {
