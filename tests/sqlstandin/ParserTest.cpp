@@ -50,7 +50,7 @@ TEST(Parser, ReadsTheRestoreWithItsMovesInOrder) {
     EXPECT_TRUE(only<RestoreStatement>("restore filelistonly from disk = '/b/x.bak'").fileListOnly);
 }
 
-TEST(Parser, ReadsTheCreateWithItsFileSpecifications) {
+TEST(Parser, ReadsTheCreateWithItsFileDefinitions) {
     const auto create = only<CreateStatement>(
         "CREATE DATABASE [D] ON PRIMARY (NAME = N'D_DATA', FILENAME = N'/f/D_DATA.MDF', SIZE = 2, "
         "FILEGROWTH = 10%) LOG ON (NAME = D_LOG, FILENAME = N'/f/D_LOG.LDF', SIZE = 512KB, MAXSIZE "

@@ -63,13 +63,14 @@ std::vector<NewFile> plannedFiles(const CreateStatement& create, const std::stri
     const Release release = execution.server.release;
     const std::string& folder = execution.server.catalogue.dataFolder();
     std::vector<NewFile> files;
-    const auto add = [&](const std::vector<FileSpec>& specs, char type) {
-        for (const FileSpec& spec : specs) {
+    const auto add = [&](const std::vector<FileDefinition>& definitions, char type) {
+        for (const FileDefinition& definition : definitions) {
             const std::string fallback = type == 'D' ? name : name + "_log";
             files.push_back(
-                {{type, spec.logicalName ? textOf(*spec.logicalName, execution) : fallback,
-                  textOf(spec.fileName, execution), type == 'D' ? "PRIMARY" : ""},
-                 bytesOf(spec.size, release, type)});
+                {{type,
+                  definition.logicalName ? textOf(*definition.logicalName, execution) : fallback,
+                  textOf(definition.fileName, execution), type == 'D' ? "PRIMARY" : ""},
+                 bytesOf(definition.size, release, type)});
         }
     };
     add(create.dataFiles, 'D');

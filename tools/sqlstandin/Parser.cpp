@@ -416,46 +416,46 @@ private:
         create.database = database();
         if (acceptKeyword("ON")) {
             acceptKeyword("PRIMARY");
-            create.dataFiles = fileSpecs();
+            create.dataFiles = fileDefinitions();
         }
         if (acceptKeyword("LOG")) {
             expectKeyword("ON");
-            create.logFiles = fileSpecs();
+            create.logFiles = fileDefinitions();
         }
         return create;
     }
 
-    std::vector<FileSpec> fileSpecs() {
-        std::vector<FileSpec> specs;
+    std::vector<FileDefinition> fileDefinitions() {
+        std::vector<FileDefinition> definitions;
         do
-            specs.push_back(fileSpec());
+            definitions.push_back(fileDefinition());
         while (peek().isSymbol(",") && peek(1).isSymbol("(") && acceptSymbol(","));
-        return specs;
+        return definitions;
     }
 
-    FileSpec fileSpec() {
-        FileSpec spec;
+    FileDefinition fileDefinition() {
+        FileDefinition definition;
         bool hasFileName = false;
         expectSymbol("(");
         do {
             if (acceptKeyword("NAME")) {
                 expectSymbol("=");
-                spec.logicalName = peek().kind == TokenKind::String
-                                       ? Operand{Operand::Kind::String, next().text}
-                                       : Operand{Operand::Kind::Name, name()};
+                definition.logicalName = peek().kind == TokenKind::String
+                                             ? Operand{Operand::Kind::String, next().text}
+                                             : Operand{Operand::Kind::Name, name()};
             } else if (acceptKeyword("FILENAME")) {
                 expectSymbol("=");
-                spec.fileName = textValue();
+                definition.fileName = textValue();
                 hasFileName = true;
             } else if (acceptKeyword("SIZE")) {
                 expectSymbol("=");
-                spec.size = fileSize(false);
+                definition.size = fileSize(false);
             } else if (acceptKeyword("MAXSIZE")) {
                 expectSymbol("=");
-                spec.maxSize = fileSize(true);
+                definition.maxSize = fileSize(true);
             } else if (acceptKeyword("FILEGROWTH")) {
                 expectSymbol("=");
-                spec.growth = fileSize(false);
+                definition.growth = fileSize(false);
             } else {
                 fail();
             }
@@ -463,7 +463,7 @@ private:
         if (!hasFileName)
             fail();
         expectSymbol(")");
-        return spec;
+        return definition;
     }
 
     FileSize fileSize(bool unlimitedAllowed) {

@@ -76,7 +76,7 @@ struct FileSize {
     Unit unit = Unit::Default;
 };
 
-struct FileSpec {
+struct FileDefinition {
     std::optional<Operand> logicalName;
     Operand fileName;
     std::optional<FileSize> size;
@@ -86,8 +86,8 @@ struct FileSpec {
 
 struct CreateStatement {
     Operand database;
-    std::vector<FileSpec> dataFiles;
-    std::vector<FileSpec> logFiles;
+    std::vector<FileDefinition> dataFiles;
+    std::vector<FileDefinition> logFiles;
 };
 
 struct DropStatement {
