@@ -52,6 +52,21 @@ void syncFolder(const std::string& folder) {
     ::close(descriptor);
 }
 
+// Writes every byte through writeSome(rest, bytes done so far), which writes what it can.
+template <typename WriteSome>
+void writeAll(std::string_view bytes, const std::string& folder, WriteSome writeSome) {
+    std::uint64_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = writeSome(bytes.substr(done), done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            throw FileError("Cannot write a temporary file in", folder,
+                            written < 0 ? errno : ENOSPC);
+        done += static_cast<std::uint64_t>(written);
+    }
+}
+
 } // namespace
 
 TempFile::TempFile(const std::string& folder, const std::string& prefix,
@@ -93,16 +108,10 @@ void TempFile::discard() {
 }
 
 void TempFile::write(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(m_descriptor, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            throw FileError("Cannot write a temporary file in", m_folder,
-                            written < 0 ? errno : ENOSPC);
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-        m_written += static_cast<std::uint64_t>(written);
-    }
+    writeAll(bytes, m_folder, [this](std::string_view rest, std::uint64_t) {
+        return ::write(m_descriptor, rest.data(), rest.size());
+    });
+    m_written += bytes.size();
     startWritebackOfWhatWasWritten();
 }
 
@@ -119,17 +128,10 @@ void TempFile::startWritebackOfWhatWasWritten() {
 }
 
 void TempFile::writeAt(std::uint64_t position, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written =
-            ::pwrite(m_descriptor, bytes.data(), bytes.size(), static_cast<off_t>(position));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            throw FileError("Cannot write a temporary file in", m_folder,
-                            written < 0 ? errno : ENOSPC);
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-        position += static_cast<std::uint64_t>(written);
-    }
+    writeAll(bytes, m_folder, [this, position](std::string_view rest, std::uint64_t done) {
+        return ::pwrite(m_descriptor, rest.data(), rest.size(),
+                        static_cast<off_t>(position + done));
+    });
 }
 
 std::uint64_t TempFile::size() const {
