@@ -234,6 +234,26 @@ private slots:
         QVERIFY(MessageBoxes::shown().isEmpty());
     }
 
+    void theDatabaseBoxKeepsANameAsItWasTyped() {
+        auto form = open({"DataBases=SALES,STOCK"});
+        form->showAtStart();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        auto* box = control<QComboBox>(*form, "ComboBox1");
+        // At start, and in the box made editable again by the mode switch there and back.
+        for (int round = 0; round < 2; ++round) {
+            for (const char* typed : {"SAL", "sales"}) {
+                box->clearEditText();
+                box->setFocus();
+                QTest::keyClicks(box->lineEdit(), typed);
+                QCOMPARE(form->databaseName(), std::string(typed));
+                box->clearFocus();
+                QCOMPARE(form->databaseName(), std::string(typed));
+            }
+            enterBackUpMode(*form);
+            QTest::mouseClick(control(*form, "cbBackUp"), Qt::LeftButton);
+        }
+    }
+
     void thePickersStartWhereTheBoxesPointAndCancelChangesNothing() {
         auto form = open({"CaleFisiereBD=/srv/data", "CaleFisierBak=/srv/KIT/a.bak"});
         auto* folderBox = control<QLineEdit>(*form, "edtCaleBD");
