@@ -4,6 +4,7 @@
 #include "common/DefaultSettings.h"
 #include "platform/qt/FileDialogs.h"
 #include "platform/qt/MessageBoxes.h"
+#include "tests/support/Controls.h"
 #include "tests/support/StandinServer.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -25,20 +26,13 @@
 
 using namespace korvane;
 using namespace korvane::restore;
+using korvane::testing::control;
 using korvane::testing::readBytes;
 using korvane::testing::StandinServer;
 using korvane::testing::TemporaryFolder;
 using korvane::testing::writeBytes;
 
 namespace {
-
-template <typename Control = QWidget>
-Control* control(QWidget& form, const char* name) {
-    auto* found = form.findChild<Control*>(name);
-    if (!found)
-        qFatal("no control named %s", name);
-    return found;
-}
 
 QStringList itemsOf(QComboBox* box) {
     QStringList items;
