@@ -69,8 +69,7 @@ void TForm1::createControls() {
     m_ComboBox1 = new QComboBox(this);
     m_ComboBox1->setObjectName("ComboBox1");
     m_ComboBox1->setGeometry(88, 17, 169, 21);
-    m_ComboBox1->setEditable(true);
-    m_ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    makeDatabaseBoxEditable();
     label("Label1", "Nume BD ", 36, 21, m_ComboBox1);
 
     m_cbBackUp = new QCheckBox("Back-up", this);
@@ -332,7 +331,14 @@ void TForm1::showBackUpMode() {
 
 void TForm1::showRestoreMode() {
     setBackUpControls(false);
+    makeDatabaseBoxEditable();
+}
+
+void TForm1::makeDatabaseBoxEditable() {
     m_ComboBox1->setEditable(true);
+    // The name is what the operator typed: completing it from the remembered names would turn a
+    // new name into one of them, and a restore would replace that database.
+    m_ComboBox1->setCompleter(nullptr);
     m_ComboBox1->setInsertPolicy(QComboBox::NoInsert);
 }
 

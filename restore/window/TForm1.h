@@ -78,6 +78,7 @@ private:
     QToolButton* pickerButton(const char* name, int x, int y);
     QToolButton* actionButton(const char* name, const char* text, const char* icon, int x, int y);
     void setBackUpControls(bool backUpMode);
+    void makeDatabaseBoxEditable();
     // Every handler runs through here: an escaping error goes to the general error box, and a
     // close asked for meanwhile happens after it.
     void handle(const std::function<void()>& handler);

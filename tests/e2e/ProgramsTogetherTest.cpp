@@ -3,6 +3,7 @@
 #include "console/ui/TForm1.h"
 #include "platform/qt/MessageBoxes.h"
 #include "restore/window/TForm1.h"
+#include "tests/support/Controls.h"
 #include "tests/support/StandinServer.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -18,6 +19,7 @@
 #include <memory>
 
 using namespace korvane;
+using korvane::testing::control;
 using korvane::testing::readBytes;
 using korvane::testing::StandinServer;
 using korvane::testing::TemporaryFolder;
@@ -29,14 +31,6 @@ namespace fs = std::filesystem;
 
 // Monday 13 March 2006, 22:30:05.
 const LocalTime kMonday{2006, 3, 13, 22, 30, 5, 1};
-
-template <typename Control = QWidget>
-Control* control(QWidget& form, const char* name) {
-    auto* found = form.findChild<Control*>(name);
-    if (!found)
-        qFatal("no control named %s", name);
-    return found;
-}
 
 QString lastBoxText() {
     const QStringList texts = MessageBoxes::shownTexts();

@@ -4,6 +4,7 @@
 #include "common/DefaultSettings.h"
 #include "platform/qt/FileDialogs.h"
 #include "platform/qt/MessageBoxes.h"
+#include "tests/support/Controls.h"
 #include "tests/support/StandinServer.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -25,20 +26,13 @@
 
 using namespace korvane;
 using namespace korvane::restore;
+using korvane::testing::control;
 using korvane::testing::readBytes;
 using korvane::testing::StandinServer;
 using korvane::testing::TemporaryFolder;
 using korvane::testing::writeBytes;
 
 namespace {
-
-template <typename Control = QWidget>
-Control* control(QWidget& form, const char* name) {
-    auto* found = form.findChild<Control*>(name);
-    if (!found)
-        qFatal("no control named %s", name);
-    return found;
-}
 
 QStringList itemsOf(QComboBox* box) {
     QStringList items;
@@ -232,6 +226,26 @@ private slots:
         QVERIFY(!control(*form, "cbZip")->isEnabled());
         QVERIFY(control<QCheckBox>(*form, "cbZip")->isChecked());
         QVERIFY(MessageBoxes::shown().isEmpty());
+    }
+
+    void theDatabaseBoxKeepsANameAsItWasTyped() {
+        auto form = open({"DataBases=SALES,STOCK"});
+        form->showAtStart();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        auto* box = control<QComboBox>(*form, "ComboBox1");
+        // At start, and in the box made editable again by the mode switch there and back.
+        for (int round = 0; round < 2; ++round) {
+            for (const char* typed : {"SAL", "sales"}) {
+                box->clearEditText();
+                box->setFocus();
+                QTest::keyClicks(box->lineEdit(), typed);
+                QCOMPARE(form->databaseName(), std::string(typed));
+                box->clearFocus();
+                QCOMPARE(form->databaseName(), std::string(typed));
+            }
+            enterBackUpMode(*form);
+            QTest::mouseClick(control(*form, "cbBackUp"), Qt::LeftButton);
+        }
     }
 
     void thePickersStartWhereTheBoxesPointAndCancelChangesNothing() {
