@@ -30,14 +30,13 @@ void MessageBoxes::information(QWidget* parent, const QString& title, const QStr
         record(Kind::Information, title, text);
         return;
     }
-    QMessageBox::information(parent, title, text);
+    createBox(parent, Kind::Information, title, text)->exec();
 }
 
 bool MessageBoxes::question(QWidget* parent, const QString& title, const QString& text) {
     if (script().active)
         return record(Kind::Question, title, text);
-    return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No) ==
-           QMessageBox::Yes;
+    return createBox(parent, Kind::Question, title, text)->exec() == QMessageBox::Yes;
 }
 
 void MessageBoxes::error(QWidget* parent, const QString& title, const QString& text) {
@@ -45,7 +44,20 @@ void MessageBoxes::error(QWidget* parent, const QString& title, const QString& t
         record(Kind::Error, title, text);
         return;
     }
-    QMessageBox::critical(parent, title, text);
+    createBox(parent, Kind::Error, title, text)->exec();
+}
+
+std::unique_ptr<QMessageBox> MessageBoxes::createBox(QWidget* parent, Kind kind,
+                                                     const QString& title, const QString& text) {
+    const auto icon = kind == Kind::Question ? QMessageBox::Question
+                      : kind == Kind::Error  ? QMessageBox::Critical
+                                             : QMessageBox::Information;
+    const auto buttons =
+        kind == Kind::Question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok;
+    auto box = std::make_unique<QMessageBox>(icon, title, text, buttons, parent);
+    // Server messages and database names are shown as they are, never read as markup.
+    box->setTextFormat(Qt::PlainText);
+    return box;
 }
 
 void MessageBoxes::scriptForTests() {

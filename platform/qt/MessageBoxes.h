@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QList>
+#include <QMessageBox>
 #include <QString>
 #include <QWidget>
+
+#include <memory>
 
 namespace korvane {
 
@@ -32,6 +35,10 @@ public:
     static const QList<Shown>& shown();
     static QStringList shownTexts();
     static void clearShown();
+
+    // The box the three calls show: plain text, the program's title, OK or Yes and No.
+    static std::unique_ptr<QMessageBox> createBox(QWidget* parent, Kind kind, const QString& title,
+                                                  const QString& text);
 
 private:
     static bool record(Kind kind, const QString& title, const QString& text);

@@ -113,6 +113,18 @@ private slots:
         QCOMPARE(MessageBoxes::shownTexts(), (QStringList{"Doriti?", "Din nou?", "Gata."}));
     }
 
+    void boxesShowTheirTextAsItIsNeverAsMarkup() {
+        const auto box = MessageBoxes::createBox(nullptr, MessageBoxes::Kind::Question, "Title",
+                                                 "Baza de date <b>X</b> va fi stearsa definitiv!");
+        QCOMPARE(box->textFormat(), Qt::PlainText);
+        QCOMPARE(box->text(), QString("Baza de date <b>X</b> va fi stearsa definitiv!"));
+        QCOMPARE(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(box->windowTitle(), QString("Title"));
+        const auto message =
+            MessageBoxes::createBox(nullptr, MessageBoxes::Kind::Information, "Title", "Gata.");
+        QCOMPARE(message->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
+    }
+
     void escapedErrorIsShownAndTheProgramGoesOn() {
         QWidget window;
         bool after = false;
