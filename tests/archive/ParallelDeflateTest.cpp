@@ -40,11 +40,12 @@ struct Packed {
     std::uint32_t crc;
 };
 
-Packed pack(const std::string& content, unsigned threads, const std::string& path) {
+Packed pack(const std::string& content, unsigned threads, const std::string& path,
+            int level = Z_DEFAULT_COMPRESSION) {
     testing::writeBytes(path, content);
     FileReader file(path);
     SourceReader source(file, content.size(), [] {});
-    ParallelDeflate deflate(Z_DEFAULT_COMPRESSION, threads);
+    ParallelDeflate deflate(level, threads);
     Packed packed;
     packed.crc =
         deflate.compress(source, [&](std::string_view piece) { packed.deflated += piece; });
@@ -126,12 +127,9 @@ TEST(ParallelDeflate, GoesOnWithTheThreadsThatCouldStart) {
 
 TEST(ParallelDeflate, AWorkerThatCannotStartItsStreamFailsTheCompression) {
     testing::TemporaryFolder folder;
-    const std::string content = compressibleBytes(2 * kBlock);
-    testing::writeBytes(folder.file("input"), content);
-    FileReader file(folder.file("input"));
-    SourceReader source(file, content.size(), [] {});
-    ParallelDeflate deflate(42, 2); // zlib refuses the level
-    EXPECT_THROW(deflate.compress(source, [](std::string_view) {}), std::runtime_error);
+    const int refusedLevel = 42;
+    EXPECT_THROW(pack(compressibleBytes(2 * kBlock), 2, folder.file("input"), refusedLevel),
+                 std::runtime_error);
 }
 
 } // namespace
