@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <string>
+#include <system_error>
 
 namespace korvane {
 namespace {
@@ -32,8 +34,14 @@ ParallelDeflate::ParallelDeflate(int level, unsigned threads)
     threads = std::max(threads, 1u);
     for (unsigned i = 0; i < std::clamp(2 * threads, 2u, kMaxBlocksInFlight); ++i)
         m_blocks.push_back(std::make_unique<Block>());
-    for (unsigned i = 0; i < threads; ++i)
-        m_threads.emplace_back([this] { work(); });
+    // Under a limit on threads the work goes on with those that could start.
+    try {
+        for (unsigned i = 0; i < threads; ++i)
+            m_threads.emplace_back([this] { work(); });
+    } catch (const std::system_error&) {
+        if (m_threads.empty())
+            throw;
+    }
 }
 
 ParallelDeflate::~ParallelDeflate() {
@@ -47,7 +55,7 @@ ParallelDeflate::~ParallelDeflate() {
 }
 
 void ParallelDeflate::work() {
-    DeflateStream stream(m_level);
+    std::optional<DeflateStream> stream; // started with the first block, where its error can go
     for (;;) {
         Block* block = nullptr;
         {
@@ -65,11 +73,13 @@ void ParallelDeflate::work() {
             };
             block->crc = static_cast<std::uint32_t>(crc32(
                 0, reinterpret_cast<const Bytef*>(input.data()), static_cast<uInt>(input.size())));
-            stream.restart(block->dictionary);
+            if (!stream)
+                stream.emplace(m_level);
+            stream->restart(block->dictionary);
             if (block->last)
-                stream.finish(input, collect);
+                stream->finish(input, collect);
             else
-                stream.flush(input, collect);
+                stream->flush(input, collect);
         } catch (...) {
             block->error = std::current_exception();
         }

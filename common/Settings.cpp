@@ -48,11 +48,13 @@ std::string JoinSettingsLines(const Settings& settings) {
     return content;
 }
 
-Settings LoadSettings(const std::string& path, const Settings& defaultLines) {
-    if (fileExists(path))
-        return SplitSettingsLines(readWholeFile(path));
-    SaveSettings(path, defaultLines);
-    return defaultLines;
+void LoadSettings(Settings& settings, const std::string& path, const Settings& defaultLines) {
+    if (fileExists(path)) {
+        settings = SplitSettingsLines(readWholeFile(path));
+        return;
+    }
+    settings = defaultLines;
+    SaveSettings(path, settings);
 }
 
 void SaveSettings(const std::string& path, const Settings& settings) {

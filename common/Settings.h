@@ -17,9 +17,10 @@ Settings SplitSettingsLines(std::string_view content);
 // Every line followed by CR LF.
 std::string JoinSettingsLines(const Settings& settings);
 
-// The lines of the file at path. A missing file is created with the default lines, which are then
-// used as they are. Throws FileError with the system's reason.
-Settings LoadSettings(const std::string& path, const Settings& defaultLines);
+// Settings becomes the lines of the file at path. When there is no file it becomes the default
+// lines, which are then written to path; they stay in memory even when that write fails. Throws
+// FileError with the system's reason.
+void LoadSettings(Settings& settings, const std::string& path, const Settings& defaultLines);
 // Replaces the whole file in one step; a failed save leaves the old file whole and throws
 // FileError. A new file is readable and writable by its owner only: it holds a password.
 void SaveSettings(const std::string& path, const Settings& settings);

@@ -68,7 +68,6 @@ private:
     void openIfClosed();
     SqlRows run(const std::string& text, const StringList& parameters, int timeoutSeconds,
                 const MessageCallback& onMessage);
-    void failOnBrokenLink(const OdbcRecords& records);
     template <typename Work>
     auto exclusive(Work&& work);
 

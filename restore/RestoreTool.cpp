@@ -18,7 +18,7 @@ RestoreTool::RestoreTool(RestoreView& view, Host& host, const Clock& clock,
     , m_backUp(view, host, m_connection, m_zip, clock, m_frame) {}
 
 void RestoreTool::FormCreate() {
-    m_settings = LoadSettings(m_settingsPath, RestoreDefaultSettings());
+    LoadSettings(m_settings, m_settingsPath, RestoreDefaultSettings());
     m_view.setServer2005Selected(TrimBlanks(GetSetting(m_settings, "TipServer")) == "2005");
     m_view.setServer(text("Server"));
     // The login lives only in its boxes: never read from the file nor written to it.

@@ -25,7 +25,7 @@ Console::Console(ConsoleView& view, Host& host, const Clock& clock, std::string 
     , m_schedule(m_plans, view, m_job, host, clock) {}
 
 Console::StartOutcome Console::FormCreate() {
-    m_settings = LoadSettings(m_settingsPath, ConsoleDefaultSettings());
+    LoadSettings(m_settings, m_settingsPath, ConsoleDefaultSettings());
     const std::string server = GetSetting(m_settings, "Server");
     const std::string user = GetSetting(m_settings, "User");
     const std::string password = GetSetting(m_settings, "Parola");

@@ -8,6 +8,8 @@
 #include <zlib.h>
 
 #include <stdexcept>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace korvane {
 namespace {
@@ -38,11 +40,12 @@ struct Packed {
     std::uint32_t crc;
 };
 
-Packed pack(const std::string& content, unsigned threads, const std::string& path) {
+Packed pack(const std::string& content, unsigned threads, const std::string& path,
+            int level = Z_DEFAULT_COMPRESSION) {
     testing::writeBytes(path, content);
     FileReader file(path);
     SourceReader source(file, content.size(), [] {});
-    ParallelDeflate deflate(Z_DEFAULT_COMPRESSION, threads);
+    ParallelDeflate deflate(level, threads);
     Packed packed;
     packed.crc =
         deflate.compress(source, [&](std::string_view piece) { packed.deflated += piece; });
@@ -91,6 +94,41 @@ TEST(ParallelDeflate, SinkFailureStopsTheWorkAndComesThrough) {
                                       if (++pieces == 2)
                                           throw std::runtime_error("disk full");
                                   }),
+                 std::runtime_error);
+}
+
+// Runs in a child: packs the file as a user with no other processes who may start only one
+// thread besides its first, and exits 0 when the stream holds the content.
+[[noreturn]] void packUnderAThreadLimit(const std::string& path, const std::string& content) {
+    FileReader file(path);
+    const uid_t unused = 40000 + static_cast<uid_t>(::getpid() % 20000);
+    rlimit oneThreadMore{};
+    oneThreadMore.rlim_cur = oneThreadMore.rlim_max = 2;
+    if (::setgid(unused) != 0 || ::setuid(unused) != 0 ||
+        ::setrlimit(RLIMIT_NPROC, &oneThreadMore) != 0)
+        ::_exit(3);
+    SourceReader source(file, content.size(), [] {});
+    ParallelDeflate deflate(Z_DEFAULT_COMPRESSION, 4);
+    std::string deflated;
+    deflate.compress(source, [&](std::string_view piece) { deflated += piece; });
+    ::_exit(inflateRaw(deflated, content.size()) == content ? 0 : 1);
+}
+
+// A limit on threads (a service's or a container's) lets only some workers start.
+TEST(ParallelDeflate, GoesOnWithTheThreadsThatCouldStart) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to run the child as a user with no other processes";
+    testing::TemporaryFolder folder;
+    const std::string content = compressibleBytes(3 * kBlock + 5);
+    testing::writeBytes(folder.file("input"), content);
+    EXPECT_EXIT(packUnderAThreadLimit(folder.file("input"), content), ::testing::ExitedWithCode(0),
+                "");
+}
+
+TEST(ParallelDeflate, AWorkerThatCannotStartItsStreamFailsTheCompression) {
+    testing::TemporaryFolder folder;
+    const int refusedLevel = 42;
+    EXPECT_THROW(pack(compressibleBytes(2 * kBlock), 2, folder.file("input"), refusedLevel),
                  std::runtime_error);
 }
 

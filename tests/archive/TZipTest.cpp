@@ -149,7 +149,7 @@ TEST(TZip, AddingKeepsEntriesWrittenWithDataDescriptors) {
 }
 
 TEST(TZip, EveryReaderExtractsFilesAroundTheBlockSizes) {
-    constexpr std::size_t kBlock = 512 * 1024; // the Deflate work is cut into blocks of this size
+    constexpr std::size_t kBlock = ParallelDeflate::kBlockSize;
     const std::string content = compressibleBytes(3 * kBlock) + randomBytes(2 * kBlock + 77);
     const std::size_t sizes[] = {kBlock - 1, kBlock, kBlock + 1, content.size()};
     for (const std::size_t size : sizes) {

@@ -94,7 +94,9 @@ TEST(LoadSettings, MissingFileIsCreatedWithTheDefaultLines) {
     TemporaryFolder folder;
     const std::string path = folder.file("backup.ini");
     const Settings defaults = ConsoleDefaultSettings();
-    EXPECT_EQ(LoadSettings(path, defaults), defaults);
+    Settings settings;
+    LoadSettings(settings, path, defaults);
+    EXPECT_EQ(settings, defaults);
     EXPECT_EQ(readBytes(path), JoinSettingsLines(defaults));
     struct stat status {};
     ASSERT_EQ(::stat(path.c_str(), &status), 0);
@@ -105,10 +107,29 @@ TEST(LoadSettings, ExistingFileIsReadAndSavedBackWithCrLf) {
     TemporaryFolder folder;
     const std::string path = folder.file("backup.ini");
     writeBytes(path, "Server=x\nNet=1\n[BAZE]\n1#DB,1,0,0,0,0,0,0,0,22,30");
-    const Settings settings = LoadSettings(path, ConsoleDefaultSettings());
+    Settings settings;
+    LoadSettings(settings, path, ConsoleDefaultSettings());
     EXPECT_EQ(settings, (Settings{"Server=x", "Net=1", "[BAZE]", "1#DB,1,0,0,0,0,0,0,0,22,30"}));
     SaveSettings(path, settings);
     EXPECT_EQ(readBytes(path), "Server=x\r\nNet=1\r\n[BAZE]\r\n1#DB,1,0,0,0,0,0,0,0,22,30\r\n");
+}
+
+TEST(LoadSettings, DefaultsThatCannotBeWrittenAreStillUsed) {
+    TemporaryFolder folder;
+    const std::string path = folder.file("missing/backup.ini");
+    const Settings defaults = RestoreDefaultSettings();
+    Settings settings;
+    EXPECT_THROW(LoadSettings(settings, path, defaults), FileError);
+    EXPECT_EQ(settings, defaults) << "a later save still writes them";
+}
+
+TEST(LoadSettings, FileThatCannotBeReadIsReportedAndNothingIsLoaded) {
+    TemporaryFolder folder;
+    const std::string path = folder.file("backup.ini");
+    ASSERT_EQ(::mkdir(path.c_str(), 0755), 0);
+    Settings settings;
+    EXPECT_THROW(LoadSettings(settings, path, ConsoleDefaultSettings()), FileError);
+    EXPECT_TRUE(settings.empty());
 }
 
 TEST(SaveSettings, FailedSaveLeavesTheOldFileWholeAndReportsTheReason) {

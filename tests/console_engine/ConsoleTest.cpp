@@ -126,7 +126,7 @@ TEST_F(ConsoleTest, FileWithoutPlanMarkerGetsOneSoThatSavedPlansAreReadBack) {
 
     TpDataBase plan = ParsePlanLine("1#SALES,1,0,0,0,0,0,0,0,07,30", 0);
     SavePlan(console.settings(), console.settingsPath(), console.plans(), plan, {});
-    const Settings saved = LoadSettings(settingsPath, {});
+    const Settings saved = SplitSettingsLines(readBytes(settingsPath));
     EXPECT_EQ(ReadPlans(saved, FindPlanAreaStart(saved).value()).FindPlan("SALES", 1), 1u);
 }
 
