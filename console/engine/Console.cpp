@@ -6,8 +6,6 @@
 namespace korvane {
 namespace {
 
-const char* const kPlanAreaMarker = "[BAZE]";
-
 bool isOn(const Settings& settings, const char* key) {
     return GetSetting(settings, key) == "1";
 }
@@ -49,14 +47,7 @@ Console::StartOutcome Console::FormCreate() {
 }
 
 void Console::readPlans() {
-    auto planAreaStart = FindPlanAreaStart(m_settings);
-    if (!planAreaStart) {
-        // A file without the marker (the restore tool's default file) has no plans yet; plans
-        // saved later go after the marker and are read back at the next start.
-        m_settings.push_back(kPlanAreaMarker);
-        planAreaStart = m_settings.size();
-    }
-    m_plans = ReadPlans(m_settings, *planAreaStart);
+    m_plans = ReadPlans(m_settings, OpenPlanArea(m_settings));
 }
 
 void Console::fillDatabaseList() {

@@ -24,6 +24,13 @@ std::optional<std::size_t> FindPlanAreaStart(const Settings& settings) {
     return static_cast<std::size_t>(marker - settings.begin()) + 1;
 }
 
+std::size_t OpenPlanArea(Settings& settings) {
+    if (const auto start = FindPlanAreaStart(settings))
+        return *start;
+    settings.emplace_back(kPlanAreaMarker);
+    return settings.size();
+}
+
 Plans ReadPlans(const Settings& settings, std::size_t planAreaStart) {
     Plans plans;
     for (std::size_t position = planAreaStart; position < settings.size(); ++position)

@@ -14,6 +14,10 @@ namespace korvane {
 // The position of the first line after the first line that is exactly "[BAZE]"; none without it.
 std::optional<std::size_t> FindPlanAreaStart(const Settings& settings);
 
+// The plan area's start, after a "[BAZE]" line appended when the settings have none (the restore
+// tool's default file): plans saved later go after it and are read back at the next start.
+std::size_t OpenPlanArea(Settings& settings);
+
 // One record for every line from planAreaStart to the end, placeholders included.
 Plans ReadPlans(const Settings& settings, std::size_t planAreaStart);
 

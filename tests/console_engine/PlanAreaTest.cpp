@@ -64,6 +64,15 @@ TEST(PlanArea, StartsAfterTheFirstExactMarker) {
     EXPECT_EQ(FindPlanAreaStart({"[BAZE]"}), 1u);
 }
 
+TEST(PlanArea, OpeningAddsTheMarkerOnlyWhereItIsMissing) {
+    Settings withMarker{"Server=x", "[BAZE]", "1#DB,1,0,0,0,0,0,0,0,07,30"};
+    EXPECT_EQ(OpenPlanArea(withMarker), 2u);
+    EXPECT_EQ(withMarker.size(), 3u);
+    Settings without{"CaleFisiereBD=/d/", "TipServer=2000"};
+    EXPECT_EQ(OpenPlanArea(without), 3u);
+    EXPECT_EQ(without, (Settings{"CaleFisiereBD=/d/", "TipServer=2000", "[BAZE]"}));
+}
+
 TEST(PlanArea, EveryLineGivesARecordPlaceholdersNamedByFilePosition) {
     const Settings settings{"Server=x", "[BAZE]", "1#SALES,1,0,0,0,0,0,0,0,07,30", "", "bad,line"};
     const Plans plans = ReadPlans(settings, 2);
