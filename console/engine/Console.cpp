@@ -6,8 +6,6 @@
 namespace korvane {
 namespace {
 
-const char* const kPlanAreaMarker = "[BAZE]";
-
 bool isOn(const Settings& settings, const char* key) {
     return GetSetting(settings, key) == "1";
 }
@@ -53,7 +51,7 @@ void Console::readPlans() {
     if (!planAreaStart) {
         // A file without the marker (the restore tool's default file) has no plans yet; plans
         // saved later go after the marker and are read back at the next start.
-        m_settings.push_back(kPlanAreaMarker);
+        m_settings.emplace_back(kPlanAreaMarker);
         planAreaStart = m_settings.size();
     }
     m_plans = ReadPlans(m_settings, *planAreaStart);
