@@ -44,7 +44,6 @@ public:
     const Plans& plans() const { return m_plans; }
     BackupSchedule& schedule() { return m_schedule; }
     BackupJob& job() { return m_job; }
-    SqlConnection& connection() { return m_connection; }
 
     // The window may close only while this is set.
     bool ExitRequested = false;

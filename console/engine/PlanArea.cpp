@@ -7,7 +7,6 @@
 namespace korvane {
 namespace {
 
-const std::string_view kPlanAreaMarker = "[BAZE]";
 const std::string_view kEmptyPlanTail = ",0,0,0,0,0,0,0,0,00,00";
 
 template <typename Predicate>

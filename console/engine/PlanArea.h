@@ -11,6 +11,9 @@
 
 namespace korvane {
 
+// The line after which the plan lines stand.
+inline constexpr std::string_view kPlanAreaMarker = "[BAZE]";
+
 // The position of the first line after the first line that is exactly "[BAZE]"; none without it.
 std::optional<std::size_t> FindPlanAreaStart(const Settings& settings);
 

@@ -142,6 +142,24 @@ TEST_F(BackupJobTest, NetworkCopyFollowsTheTicksAndNeverOverwrites) {
     EXPECT_TRUE(host.messages().empty());
 }
 
+TEST_F(BackupJobTest, NetworkChoicesAreReadWhenTheNetworkStepComes) {
+    const std::string laterFolder = folder.file("later") + "/";
+    bool changed = false;
+    host.onLongOperation = [&] {
+        keepCopyOfBackup();
+        if (changed)
+            return;
+        changed = true; // the operator changes the window while the shrink runs
+        view.networkCopy = true;
+        view.networkFolderText = laterFolder;
+        view.networkOnly = true;
+    };
+    EXPECT_EQ(job.RunBackup("SALES", view.backupFolderText), 0);
+    EXPECT_TRUE(archiveHoldsBackup(laterFolder + "SALES/SALES" + kStamp + ".zip",
+                                   "SALES" + kStamp + ".bak"));
+    EXPECT_FALSE(fs::exists(archive("SALES")));
+}
+
 TEST_F(BackupJobTest, NetworkFolderThatCannotBeMadeSaysSoAndKeepsTheArchive) {
     writeBytes(folder.file("not-a-folder"), "");
     view.networkCopy = true;

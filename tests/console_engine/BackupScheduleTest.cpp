@@ -93,6 +93,17 @@ TEST_F(BackupScheduleTest, MinutesMissedWhileBusyAreExaminedAtTheNextTick) {
     EXPECT_EQ(queued(), Names{"SALES"}) << "no minute is examined twice";
 }
 
+TEST_F(BackupScheduleTest, MinutesCaughtUpAfterMidnightKeepTheirOwnWeekday) {
+    plan({"1#SUNDAY,0,0,0,0,0,0,1,0,23,59", "1#MONDAY,1,0,0,0,0,0,0,0,23,59",
+          "1#MIDNIGHT,1,0,0,0,0,0,0,0,00,00"});
+    view.items = {{"SUNDAY", true}, {"MONDAY", true}, {"MIDNIGHT", true}};
+    clock.set(LocalTime{2026, 3, 1, 23, 58, 30}); // a Sunday
+    schedule.startMinuteChecks();
+    tick({2026, 3, 1, 23, 58, 31});
+    tick({2026, 3, 2, 0, 1, 0}); // Sunday 23:59 passed inside a long command
+    EXPECT_EQ(queued(), (Names{"SUNDAY", "MIDNIGHT"}));
+}
+
 TEST_F(BackupScheduleTest, StartExaminesTheCurrentMinuteWithoutCountingIt) {
     plan({"1#SALES,1,0,0,0,0,0,0,0,07,30"});
     view.items = {{"SALES", true}};
