@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,6 +34,15 @@ std::size_t copyBlock(int input, const std::string& source, TempFile& output, bo
         throw FileError("Cannot read", source, errno);
     output.write(std::string_view(block.data(), static_cast<std::size_t>(count)));
     return static_cast<std::size_t>(count);
+}
+
+// The file a link leads to, so that a file shared through a link stays shared when it is replaced.
+std::string linkTarget(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(path, error))
+        return path;
+    const std::filesystem::path target = std::filesystem::canonical(path, error);
+    return error ? path : target.string();
 }
 
 } // namespace
@@ -67,10 +77,11 @@ std::string readWholeFile(const std::string& path) {
 
 void writeWholeFile(const std::string& path, std::string_view bytes,
                     NewFilePermissions permissions) {
+    const std::string target = linkTarget(path);
     try {
-        TempFile file(parentFolder(path), ".korvane-", permissions);
+        TempFile file(parentFolder(target), ".korvane-", permissions);
         file.write(bytes);
-        file.commitAs(path);
+        file.commitAs(target);
     } catch (const FileError& error) {
         throw FileError("Cannot write", path, error.errorNumber());
     }

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace korvane {
 namespace {
@@ -29,6 +31,18 @@ TEST(WriteWholeFile, FailedWriteLeavesTheOldFileWholeAndNoTemporaryFile) {
     }
     EXPECT_EQ(readBytes(target), "Server=(local)\r\n");
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"backup.ini"});
+}
+
+TEST(WriteWholeFile, FileSharedThroughALinkStaysShared) {
+    TemporaryFolder folder;
+    ASSERT_EQ(::mkdir(folder.file("program").c_str(), 0755), 0);
+    writeBytes(folder.file("program/backup.ini"), "Server=(local)\r\n");
+    ASSERT_EQ(::symlink("program/backup.ini", folder.file("backup.ini").c_str()), 0);
+
+    writeWholeFile(folder.file("backup.ini"), "Server=other\r\n", NewFilePermissions::OwnerOnly);
+
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.file("backup.ini")));
+    EXPECT_EQ(readBytes(folder.file("program/backup.ini")), "Server=other\r\n");
 }
 
 TEST(ReadWholeFile, ReturnsEveryByteOrTheSystemReason) {
