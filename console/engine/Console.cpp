@@ -64,7 +64,6 @@ void Console::fillDatabaseList() {
 }
 
 void Console::BackupInstant(const std::string& dbName) {
-    m_host.processPendingMessages();
     if (m_job.jobRunning()) {
         m_host.showMessage("Un backup este deja in curs. Incercati din nou dupa ce se termina.");
         return;

@@ -35,7 +35,7 @@ public:
     StartOutcome FormCreate();
 
     // "Backup instant": backs the database up at once unless a backup is already under way, and
-    // says how it went.
+    // says how it went. The window lets pending messages run before it reads the selected name.
     void BackupInstant(const std::string& dbName);
 
     Settings& settings() { return m_settings; }
