@@ -34,6 +34,11 @@ FileReader::FileReader(const std::string& path)
     m_descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (m_descriptor < 0)
         throw FileError("Cannot open", path, errno);
+    struct stat status {};
+    if (::fstat(m_descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
+        ::close(m_descriptor);
+        throw FileError("Cannot open", path, EISDIR);
+    }
 }
 
 FileReader::~FileReader() {

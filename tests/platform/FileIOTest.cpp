@@ -1,6 +1,7 @@
 #include "platform/FileIO.h"
 
 #include "platform/FileError.h"
+#include "platform/FileReader.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -43,6 +44,17 @@ TEST(WriteWholeFile, FileSharedThroughALinkStaysShared) {
 
     EXPECT_TRUE(std::filesystem::is_symlink(folder.file("backup.ini")));
     EXPECT_EQ(readBytes(folder.file("program/backup.ini")), "Server=other\r\n");
+}
+
+TEST(FileReader, RefusesAFolderWhereAFileIsWanted) {
+    TemporaryFolder folder;
+    try {
+        FileReader reader(folder.path());
+        FAIL() << "a folder opened as a file";
+    } catch (const FileError& error) {
+        EXPECT_NE(std::string(error.what()).find("Is a directory"), std::string::npos)
+            << error.what();
+    }
 }
 
 TEST(ReadWholeFile, ReturnsEveryByteOrTheSystemReason) {

@@ -49,9 +49,9 @@ std::unique_ptr<TempFile> openDevice(const std::string& path) {
     }
 }
 
-SourceFile openDatabaseFile(const std::string& path) {
+FileReader openDatabaseFile(const std::string& path) {
     try {
-        return SourceFile(path);
+        return FileReader(path);
     } catch (const FileError& error) {
         throw SqlError(messages::readFailed(path, describeOsError(error.errorNumber(), path)));
     }
@@ -68,7 +68,7 @@ void writeBackup(const BackupHeader& header, TempFile& device, const std::string
     const std::uint64_t total = header.contentSize();
     std::uint64_t done = 0;
     for (const BackedUpFile& entry : header.files) {
-        SourceFile source = openDatabaseFile(entry.file.path);
+        FileReader source = openDatabaseFile(entry.file.path);
         copyBlocks(source, device, path, entry.size,
                    [&](std::uint64_t copied) { progress.reached(done + copied, total); });
         done += entry.size;

@@ -16,17 +16,18 @@ std::string devicePath(const std::string& path, const Catalogue& catalogue) {
 OpenedBackup openBackup(const std::string& path) {
     OpenedBackup opened;
     try {
-        opened.file = std::make_unique<SourceFile>(path);
+        opened.file = std::make_unique<FileReader>(path);
     } catch (const FileError& error) {
         throw SqlError(
             messages::cannotOpenBackupDevice(path, describeOsError(error.errorNumber(), path)));
     }
     try {
-        const std::string prefix = opened.file->read(kBackupPrefixSize);
+        const std::string prefix = readBytes(*opened.file, kBackupPrefixSize);
         const auto headerSize = backupHeaderSize(prefix);
         const auto header =
-            headerSize ? decodeBackupHeader(prefix + opened.file->read(*headerSize - prefix.size()))
-                       : std::nullopt;
+            headerSize
+                ? decodeBackupHeader(prefix + readBytes(*opened.file, *headerSize - prefix.size()))
+                : std::nullopt;
         if (!header)
             throw SqlError(messages::mediaFamilyIncorrect(path));
         if (opened.file->size() < *headerSize + header->contentSize())

@@ -18,7 +18,7 @@ std::string devicePath(const std::string& path, const Catalogue& catalogue);
 // An open backup file and its header. Throws SqlError: 3201 when it cannot be opened, 3241 when
 // it is not a backup, 3203 when it is shorter than its header says.
 struct OpenedBackup {
-    std::unique_ptr<SourceFile> file;
+    std::unique_ptr<FileReader> file;
     BackupHeader header;
 };
 OpenedBackup openBackup(const std::string& path);
