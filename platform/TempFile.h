@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -30,6 +31,9 @@ public:
     // Writes at an absolute position without moving the current one.
     void writeAt(std::uint64_t position, std::string_view bytes);
     std::uint64_t size() const;
+    // Reads up to count bytes at an absolute position, fewer only at the end of the file. Safe
+    // from any thread while another writes elsewhere in the file. Throws FileError.
+    std::size_t readAt(std::uint64_t position, char* buffer, std::size_t count) const;
 
     // Flushes the content to disk and renames it over target in one step. Throws FileError; on
     // failure the target is left as it was and the temporary file is removed.

@@ -1,6 +1,7 @@
 #include "platform/TempFile.h"
 
 #include "platform/FileError.h"
+#include "platform/posix/ReadFully.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -139,6 +140,13 @@ std::uint64_t TempFile::size() const {
     if (::fstat(m_descriptor, &status) != 0)
         throw FileError("Cannot read the size of a temporary file in", m_folder, errno);
     return static_cast<std::uint64_t>(status.st_size);
+}
+
+std::size_t TempFile::readAt(std::uint64_t position, char* buffer, std::size_t count) const {
+    return readFully("Cannot read a temporary file in", m_folder, count, [&](std::size_t done) {
+        return ::pread(m_descriptor, buffer + done, count - done,
+                       static_cast<off_t>(position + done));
+    });
 }
 
 std::string TempFile::linkUnderUniqueName() {
