@@ -20,6 +20,8 @@ std::string zipErrorText(int code) {
         return "Nothing to do";
     case kErrorRequiredEvent:
         return "Required event not assigned";
+    case kErrorDataMismatch:
+        return "archive data does not match the backup file";
     default:
         return {};
     }

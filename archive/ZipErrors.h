@@ -14,6 +14,8 @@ enum ZipErrorCode : int {
     kErrorReading = 25236,
     kErrorNothingToDo = 25268,
     kErrorRequiredEvent = 25270,
+    // Ours: the new entry, read back and inflated, differs from the file it was made from.
+    kErrorDataMismatch = 25900,
 };
 
 // The text that goes with a code; empty for a code that is not the writer's.

@@ -1,6 +1,5 @@
 #include "restore/BackUpActions.h"
 
-#include "archive/VerifiedCompress.h"
 #include "common/BackupCommands.h"
 #include "platform/FileStatus.h"
 #include "restore/RestoreCommands.h"
@@ -76,7 +75,7 @@ bool BackUpActions::databaseChosen(const std::string& dbName) {
 
 bool BackUpActions::packAndRemove(const std::string& backupFile) {
     const std::string archive = ArchivePathFor(backupFile, m_clock.localNow());
-    const bool packed = CompressFileVerified(m_zip, archive, backupFile);
+    const bool packed = m_zip.CompressFile(archive, backupFile) == 1;
     m_host.processPendingMessages();
     std::error_code error;
     return packed && std::filesystem::remove(backupFile, error);

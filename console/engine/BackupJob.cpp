@@ -1,6 +1,5 @@
 #include "console/engine/BackupJob.h"
 
-#include "archive/VerifiedCompress.h"
 #include "common/BackupCommands.h"
 #include "common/ClosesAtEnd.h"
 #include "common/TimeStamp.h"
@@ -65,7 +64,7 @@ bool BackupJob::shrinkAndBackUp(const std::string& dbName, const std::string& ba
 int BackupJob::packAndRemove(const std::string& dbName, const std::string& backupFile,
                              const std::string& archivePath) {
     m_packingErrors.clear();
-    if (!CompressFileVerified(m_zip, archivePath, backupFile)) {
+    if (m_zip.CompressFile(archivePath, backupFile) != 1) {
         m_host.showMessage(packingFailureText(backupFile));
         return -1;
     }

@@ -21,7 +21,7 @@ public:
               const Clock& clock);
 
     // 0 when the archive holds the backup and the .bak is gone, -1 otherwise. The .bak is removed
-    // only when the archive on disk verifiably holds it.
+    // only when the archive writer has read its new entry back and found the backup's bytes.
     int RunBackup(const std::string& dbName, const std::string& backupFolder) override;
     // Copies the archive into networkFolder (created when missing) unless a file of its name is
     // there; removes the local archive after a copy when "Bak numai in retea" is ticked.

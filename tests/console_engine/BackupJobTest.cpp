@@ -4,6 +4,7 @@
 #include "platform/InlineHost.h"
 #include "tests/support/ArchiveCheck.h"
 #include "tests/support/FakeConsoleView.h"
+#include "tests/support/FaultyDisk.h"
 #include "tests/support/StandinServer.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -140,6 +141,32 @@ TEST_F(BackupJobTest, NetworkCopyFollowsTheTicksAndNeverOverwrites) {
         EXPECT_FALSE(fs::exists(databaseFolder("SALES") + "/" + name + ".bak"));
     }
     EXPECT_TRUE(host.messages().empty());
+}
+
+// A disk that damages the archive as it is written, or drops a byte of it: the job keeps its .bak
+// and makes no archive and no network copy.
+TEST_F(BackupJobTest, ArchiveThatDoesNotReadBackAsTheBackupKeepsTheBak) {
+    using Fault = testing::FaultyDisk::Fault;
+    const Fault faults[] = {Fault::DamagedByte, Fault::ShortWrite};
+    view.networkCopy = true;
+    view.networkOnly = true;
+    for (const Fault fault : faults) {
+        SCOPED_TRACE(fault == Fault::DamagedByte ? "damaged byte" : "short write");
+        testing::FaultyDisk disk(fault, 100000);
+        zip.setOutputSeam(disk.seam());
+        const std::size_t shown = host.messages().size();
+        EXPECT_EQ(job.RunBackup("SALES", view.backupFolderText), -1);
+        EXPECT_TRUE(disk.struck());
+        EXPECT_EQ(readBytes(backupFile("SALES")), readBytes(kept("SALES" + kStamp + ".bak")));
+        EXPECT_FALSE(fs::exists(archive("SALES")));
+        EXPECT_FALSE(fs::exists(folder.file("net")));
+        ASSERT_EQ(host.messages().size(), shown + 1);
+        EXPECT_EQ(host.messages().back(),
+                  "Backup-ul nu a putut fi arhivat (archive data does not match the backup "
+                  "file).\r\nFisierul de backup a fost pastrat:\r\n" +
+                      backupFile("SALES"));
+        fs::remove(backupFile("SALES"));
+    }
 }
 
 TEST_F(BackupJobTest, NetworkChoicesAreReadWhenTheNetworkStepComes) {
