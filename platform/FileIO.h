@@ -24,6 +24,11 @@ void writeWholeFile(const std::string& path, std::string_view bytes,
 bool copyFileWithoutOverwrite(const std::string& source, const std::string& target,
                               const std::function<void()>& betweenBlocks = {});
 
+// Whether the two files hold the same bytes, read afresh from each; betweenBlocks runs before
+// each block compared. Throws FileError when either cannot be read.
+bool sameContent(const std::string& first, const std::string& second,
+                 const std::function<void()>& betweenBlocks = {});
+
 // The folder part of a path, without its trailing separator; "." for a bare name.
 std::string parentFolder(const std::string& path);
 

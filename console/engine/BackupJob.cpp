@@ -91,14 +91,23 @@ void BackupJob::CopyToNetwork(const std::string& archivePath, const std::string&
         m_host.showMessage("Nu-i folder");
         return;
     }
+    const std::string copy = networkFolder + fileNameOf(archivePath);
     bool copied = false;
+    bool same = false;
     try {
-        copied = m_host.runLong([&] {
-            return copyFileWithoutOverwrite(archivePath, networkFolder + fileNameOf(archivePath),
-                                            [this] { m_host.longOperationCheckpoint(); });
+        m_host.runLong([&] {
+            const auto betweenBlocks = [this] {
+                m_host.longOperationCheckpoint();
+            };
+            copied = copyFileWithoutOverwrite(archivePath, copy, betweenBlocks);
+            same = copied && sameContent(archivePath, copy, betweenBlocks);
         });
     } catch (const FileError&) {
-        return; // a failed copy stops here without a message; the local archive stays
+        // A failed copy stops here without a message; the local archive stays.
+    }
+    if (copied && !same) {
+        std::filesystem::remove(copy, error); // ours, and not a copy of the archive
+        return;
     }
     if (copied && m_view.networkOnlyTicked())
         std::filesystem::remove(archivePath, error);

@@ -24,7 +24,8 @@ public:
     // only when the archive writer has read its new entry back and found the backup's bytes.
     int RunBackup(const std::string& dbName, const std::string& backupFolder) override;
     // Copies the archive into networkFolder (created when missing) unless a file of its name is
-    // there; removes the local archive after a copy when "Bak numai in retea" is ticked.
+    // there, and reads the copy back: a copy that differs from the archive is removed. Removes
+    // the local archive after a good copy when "Bak numai in retea" is ticked.
     void CopyToNetwork(const std::string& archivePath, const std::string& networkFolder);
 
     bool jobRunning() const override { return m_running; }

@@ -1,8 +1,10 @@
 #include "platform/FileIO.h"
 
 #include "platform/FileError.h"
+#include "platform/FileReader.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -106,6 +108,27 @@ bool copyFileWithoutOverwrite(const std::string& source, const std::string& targ
     } catch (...) {
         ::close(input);
         throw;
+    }
+}
+
+bool sameContent(const std::string& first, const std::string& second,
+                 const std::function<void()>& betweenBlocks) {
+    FileReader one(first);
+    FileReader other(second);
+    if (one.size() != other.size())
+        return false;
+    constexpr std::size_t kBlock = 1 << 20;
+    std::string oneBlock(kBlock, '\0');
+    std::string otherBlock(kBlock, '\0');
+    for (;;) {
+        if (betweenBlocks)
+            betweenBlocks();
+        const std::size_t got = one.read(oneBlock.data(), kBlock);
+        if (other.read(otherBlock.data(), kBlock) != got ||
+            std::memcmp(oneBlock.data(), otherBlock.data(), got) != 0)
+            return false;
+        if (got < kBlock)
+            return true;
     }
 }
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace korvane {
 namespace {
@@ -166,6 +167,46 @@ TEST_F(BackupJobTest, ArchiveThatDoesNotReadBackAsTheBackupKeepsTheBak) {
                   "file).\r\nFisierul de backup a fost pastrat:\r\n" +
                       backupFile("SALES"));
         fs::remove(backupFile("SALES"));
+    }
+}
+
+// A network folder that gives back other bytes than were copied, or fewer: the copy is removed
+// and the local archive stays, though "Bak numai in retea" is ticked.
+TEST_F(BackupJobTest, NetworkCopyThatDoesNotReadBackAsTheArchiveIsRemoved) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& copy)> spoil;
+    };
+    const Case cases[] = {
+        {"damaged byte",
+         [](const std::string& copy) {
+             std::string bytes = readBytes(copy);
+             bytes[bytes.size() / 2] ^= 0x10;
+             writeBytes(copy, bytes);
+         }},
+        {"one byte short",
+         [](const std::string& copy) {
+             fs::resize_file(copy, fs::file_size(copy) - 1);
+         }},
+    };
+    view.networkCopy = true;
+    view.networkOnly = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool spoiled = false;
+        host.onPendingMessages = [&] {
+            if (!spoiled && fs::exists(networkCopy("SALES"))) {
+                c.spoil(networkCopy("SALES")); // once placed, before it is read back
+                spoiled = true;
+            }
+        };
+        EXPECT_EQ(job.RunBackup("SALES", view.backupFolderText), 0);
+        EXPECT_TRUE(spoiled);
+        EXPECT_FALSE(fs::exists(networkCopy("SALES")));
+        EXPECT_TRUE(archiveHoldsBackup(archive("SALES"), "SALES" + kStamp + ".bak"));
+        EXPECT_FALSE(fs::exists(backupFile("SALES")));
+        EXPECT_TRUE(host.messages().empty());
+        fs::remove(archive("SALES"));
     }
 }
 
