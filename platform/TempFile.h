@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <future>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,9 @@ private:
     std::string linkUnderUniqueName();
     bool placeWithoutReplacing(const std::string& target);
     void startWritebackOfWhatWasWritten();
+    void flushInTheBackground();
+    void awaitBackgroundFlush();
+    void flushToDisk(const std::string& target);
     std::string uniqueName() const;
     void discard();
 
@@ -55,6 +59,8 @@ private:
     int m_descriptor = -1;
     std::uint64_t m_written = 0;      // bytes written at the current position
     std::uint64_t m_writebackEnd = 0; // where the disk writes already started reach
+    std::future<int> m_flush;         // a flush that runs while writing goes on: its errno
+    int m_flushError = 0;
 };
 
 } // namespace korvane

@@ -4,10 +4,12 @@
 #include "platform/posix/ReadFully.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace korvane {
@@ -100,6 +102,7 @@ TempFile::~TempFile() {
 }
 
 void TempFile::discard() {
+    awaitBackgroundFlush();
     if (m_descriptor >= 0)
         ::close(m_descriptor);
     m_descriptor = -1;
@@ -126,6 +129,38 @@ void TempFile::startWritebackOfWhatWasWritten() {
     ::sync_file_range(m_descriptor, static_cast<off_t>(m_writebackEnd),
                       static_cast<off_t>(end - m_writebackEnd), SYNC_FILE_RANGE_WRITE);
     m_writebackEnd = end;
+    flushInTheBackground();
+}
+
+// The disk's own cache is emptied only by a flush; one that runs meanwhile on another thread
+// leaves little for the flush before the commit.
+void TempFile::flushInTheBackground() {
+    if (m_flush.valid() && m_flush.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return;
+    awaitBackgroundFlush();
+    const int descriptor = m_descriptor;
+    try {
+        m_flush = std::async(std::launch::async,
+                             [descriptor] { return ::fdatasync(descriptor) == 0 ? 0 : errno; });
+    } catch (const std::system_error&) {
+        // No thread to spare: the flush before the commit does all of it.
+    }
+}
+
+void TempFile::flushToDisk(const std::string& target) {
+    awaitBackgroundFlush();
+    if (m_flushError != 0)
+        throw FileError("Cannot write", target, m_flushError);
+    if (::fsync(m_descriptor) != 0)
+        throw FileError("Cannot write", target, errno);
+}
+
+// A failure is kept for the commit: the system reports it only once.
+void TempFile::awaitBackgroundFlush() {
+    if (!m_flush.valid())
+        return;
+    if (const int error = m_flush.get(); error != 0 && m_flushError == 0)
+        m_flushError = error;
 }
 
 void TempFile::writeAt(std::uint64_t position, std::string_view bytes) {
@@ -163,8 +198,7 @@ std::string TempFile::linkUnderUniqueName() {
 void TempFile::commitAs(const std::string& target) {
     try {
         keepPermissionsOf(target, m_descriptor);
-        if (::fsync(m_descriptor) != 0)
-            throw FileError("Cannot write", target, errno);
+        flushToDisk(target);
         if (m_namedPath.empty())
             m_namedPath = linkUnderUniqueName();
         if (::rename(m_namedPath.c_str(), target.c_str()) != 0)
@@ -208,8 +242,7 @@ bool TempFile::placeWithoutReplacing(const std::string& target) {
 bool TempFile::commitAsNew(const std::string& target) {
     bool placed = false;
     try {
-        if (::fsync(m_descriptor) != 0)
-            throw FileError("Cannot write", target, errno);
+        flushToDisk(target);
         placed = placeWithoutReplacing(target);
     } catch (...) {
         discard();
