@@ -4,6 +4,7 @@
 #include "common/BackupCommands.h"
 #include "common/ClosesAtEnd.h"
 #include "common/TimeStamp.h"
+#include "console/engine/ArchiveRetention.h"
 #include "platform/FileError.h"
 #include "platform/FileIO.h"
 #include "platform/Paths.h"
@@ -25,84 +26,148 @@ std::string fileNameOf(const std::string& path) {
 } // namespace
 
 BackupJob::BackupJob(SqlConnection& connection, TZip& zip, const ConsoleView& view, Host& host,
-                     const Clock& clock)
+                     const Clock& clock, JobHistory& history)
     : m_connection(connection)
     , m_zip(zip)
     , m_view(view)
     , m_host(host)
-    , m_clock(clock) {
-    m_zip.OnError = [this](const std::string&, int, const std::string& text) {
-        m_packingErrors.push_back(text);
-    };
-}
+    , m_clock(clock)
+    , m_history(history)
+    , m_packingErrors(zip) {}
 
 int BackupJob::RunBackup(const std::string& dbName, const std::string& backupFolder) {
+    return RunBackup(dbName, backupFolder, kQueuedAction);
+}
+
+int BackupJob::RunBackup(const std::string& dbName, const std::string& backupFolder,
+                         const std::string& action) {
     const Raised running(m_running);
+    HistoryEntry entry(action, dbName);
+    try {
+        const int result = backUp(dbName, backupFolder, entry);
+        m_history.record(entry);
+        return result;
+    } catch (const std::exception& error) {
+        entry.fail(error.what());
+        m_history.record(entry);
+        throw;
+    }
+}
+
+int BackupJob::backUp(const std::string& dbName, const std::string& backupFolder,
+                      HistoryEntry& entry) {
     const std::string databaseFolder = folderOf(backupFolder, dbName);
     const std::string baseName = databaseFolder + dbName + FormatTimeStamp(m_clock.localNow());
     const std::string backupFile = baseName + ".bak";
+    const std::string archivePath = baseName + ".zip";
     std::error_code ignored; // a folder that cannot be made fails the backup command
     std::filesystem::create_directories(databaseFolder, ignored);
 
     const ClosesAtEnd closes(m_connection);
     const WaitCursor wait(m_host);
-    if (!shrinkAndBackUp(dbName, backupFile))
+    if (!shrinkAndBackUp(dbName, backupFile, entry) ||
+        packAndRemove(backupFile, archivePath, entry) != 0)
         return -1;
-    return packAndRemove(dbName, backupFile, baseName + ".zip");
+    copyAndRemoveExpired(dbName, databaseFolder, archivePath, entry);
+    return 0;
 }
 
-bool BackupJob::shrinkAndBackUp(const std::string& dbName, const std::string& backupFile) {
+bool BackupJob::shrinkAndBackUp(const std::string& dbName, const std::string& backupFile,
+                                HistoryEntry& entry) {
     try {
-        m_connection.ExecuteCommand(ShrinkDatabaseCommand(dbName));
-        m_connection.ExecuteCommand(BackupDatabaseCommand(dbName, backupFile));
+        entry.timed("shrink", m_clock,
+                    [&] { m_connection.ExecuteCommand(ShrinkDatabaseCommand(dbName)); });
+        entry.timed("backup", m_clock, [&] {
+            m_connection.ExecuteCommand(BackupDatabaseCommand(dbName, backupFile));
+        });
         return true;
     } catch (const std::exception& error) {
+        entry.fail(error.what());
         m_host.showMessage(error.what());
         return false;
     }
 }
 
-int BackupJob::packAndRemove(const std::string& dbName, const std::string& backupFile,
-                             const std::string& archivePath) {
+int BackupJob::packAndRemove(const std::string& backupFile, const std::string& archivePath,
+                             HistoryEntry& entry) {
     m_packingErrors.clear();
-    if (!CompressFileVerified(m_zip, archivePath, backupFile)) {
-        m_host.showMessage(packingFailureText(backupFile));
+    entry.addFileSize("bak_octeti", backupFile);
+    if (!entry.timed("arhivare", m_clock,
+                     [&] { return CompressFileVerified(m_zip, archivePath, backupFile); })) {
+        const std::string text = m_packingErrors.failureText(backupFile);
+        entry.fail(text);
+        m_host.showMessage(text);
         return -1;
     }
-    std::error_code error;
-    if (!std::filesystem::remove(backupFile, error))
+    entry.add("arhiva", archivePath);
+    entry.addFileSize("arhiva_octeti", archivePath);
+    try {
+        removeFile(backupFile);
+        return 0;
+    } catch (const FileError& error) {
+        entry.fail(error.what());
         return -1;
-    if (m_view.networkCopyTicked())
-        CopyToNetwork(archivePath, folderOf(m_view.networkFolder(), dbName));
-    return 0;
+    }
 }
 
-std::string BackupJob::packingFailureText(const std::string& backupFile) const {
-    std::string text = "Backup-ul nu a putut fi arhivat";
-    if (!m_packingErrors.empty())
-        text += " (" + m_packingErrors.back() + ")";
-    return text + ".\r\nFisierul de backup a fost pastrat:\r\n" + backupFile;
+void BackupJob::copyAndRemoveExpired(const std::string& dbName, const std::string& databaseFolder,
+                                     const std::string& archivePath, HistoryEntry& entry) {
+    const std::string archiveName = fileNameOf(archivePath);
+    if (m_view.networkCopyTicked()) {
+        const std::string networkFolder = folderOf(m_view.networkFolder(), dbName);
+        const NetworkCopyResult copy = entry.timed(
+            "copiere_retea", m_clock, [&] { return CopyToNetwork(archivePath, networkFolder); });
+        entry.add("retea", copy.outcome);
+        // Only a network folder that this job's archive reached is thinned out.
+        if (copy.placed)
+            removeExpired(networkFolder, dbName, archiveName, entry);
+    }
+    removeExpired(databaseFolder, dbName, archiveName, entry);
 }
 
-void BackupJob::CopyToNetwork(const std::string& archivePath, const std::string& networkFolder) {
+void BackupJob::removeExpired(const std::string& folder, const std::string& dbName,
+                              const std::string& archiveName, HistoryEntry& entry) {
+    if (!m_keepDays)
+        return;
+    const RemovedArchives result =
+        RemoveExpiredArchives(folder, dbName, *m_keepDays, m_clock.localNow(), archiveName);
+    for (const std::string& path : result.removed)
+        entry.add("sters", path);
+    for (const std::string& failure : result.failures)
+        entry.add("eroare_stergere", failure);
+}
+
+NetworkCopyResult BackupJob::CopyToNetwork(const std::string& archivePath,
+                                           const std::string& networkFolder) {
     m_host.processPendingMessages();
     std::error_code error;
     std::filesystem::create_directories(networkFolder, error);
     if (error) {
         m_host.showMessage("Nu-i folder");
-        return;
+        const FileError failure("Cannot create the folder", networkFolder, error.value());
+        return {false, std::string("Nu-i folder (") + failure.what() + ")"};
     }
+    const std::string target = networkFolder + fileNameOf(archivePath);
     bool copied = false;
     try {
         copied = m_host.runLong([&] {
-            return copyFileWithoutOverwrite(archivePath, networkFolder + fileNameOf(archivePath),
+            return copyFileWithoutOverwrite(archivePath, target,
                                             [this] { m_host.longOperationCheckpoint(); });
         });
-    } catch (const FileError&) {
-        return; // a failed copy stops here without a message; the local archive stays
+    } catch (const FileError& failure) {
+        // A failed copy stops here without a message; the local archive stays.
+        return {false, std::string("esuata (") + failure.what() + ")"};
     }
-    if (copied && m_view.networkOnlyTicked())
-        std::filesystem::remove(archivePath, error);
+    if (!copied)
+        return {false, "exista deja " + target};
+    if (!m_view.networkOnlyTicked())
+        return {true, "copiata " + target};
+    try {
+        removeFile(archivePath);
+        return {true, "copiata " + target + ", arhiva locala stearsa"};
+    } catch (const FileError& failure) {
+        return {true, "copiata " + target + ", arhiva locala pastrata (" + failure.what() + ")"};
+    }
 }
 
 } // namespace korvane

@@ -1,47 +1,71 @@
 #pragma once
 
+#include "archive/PackingErrors.h"
 #include "archive/TZip.h"
+#include "common/HistoryEntry.h"
+#include "common/JobHistory.h"
 #include "common/SqlConnection.h"
 #include "console/engine/BackupRunner.h"
 #include "console/engine/ConsoleView.h"
+#include "console/engine/NetworkCopyResult.h"
 #include "platform/Clock.h"
 #include "platform/Host.h"
 
+#include <optional>
 #include <string>
-#include <vector>
 
 namespace korvane {
 
 // Backs one database up: shrink, a full backup to a time-stamped .bak in the database's own
 // folder, the .bak packed into an archive of the same name and removed, and the archive copied to
-// the network folder when the window says so.
+// the network folder when the window says so. After a success the database's archives older
+// than the days to keep are removed. Every job leaves one line in the history.
 class BackupJob : public BackupRunner {
 public:
+    // The actions the history names: a backup the schedule queued, at start-up or when a plan
+    // fell due, and one started by "Backup instant".
+    static constexpr const char* kQueuedAction = "Backup";
+    static constexpr const char* kInstantAction = "Backup instant";
+
     BackupJob(SqlConnection& connection, TZip& zip, const ConsoleView& view, Host& host,
-              const Clock& clock);
+              const Clock& clock, JobHistory& history);
 
     // 0 when the archive holds the backup and the .bak is gone, -1 otherwise. The .bak is removed
     // only when the archive on disk verifiably holds it.
     int RunBackup(const std::string& dbName, const std::string& backupFolder) override;
+    int RunBackup(const std::string& dbName, const std::string& backupFolder,
+                  const std::string& action);
     // Copies the archive into networkFolder (created when missing) unless a file of its name is
     // there; removes the local archive after a copy when "Bak numai in retea" is ticked.
-    void CopyToNetwork(const std::string& archivePath, const std::string& networkFolder);
+    NetworkCopyResult CopyToNetwork(const std::string& archivePath,
+                                    const std::string& networkFolder);
+
+    // Archives older than this many days are removed after each successful backup; none: every
+    // archive is kept.
+    void setKeepDays(std::optional<int> days) { m_keepDays = days; }
 
     bool jobRunning() const override { return m_running; }
 
 private:
-    bool shrinkAndBackUp(const std::string& dbName, const std::string& backupFile);
-    int packAndRemove(const std::string& dbName, const std::string& backupFile,
-                      const std::string& archivePath);
-    std::string packingFailureText(const std::string& backupFile) const;
+    int backUp(const std::string& dbName, const std::string& backupFolder, HistoryEntry& entry);
+    bool shrinkAndBackUp(const std::string& dbName, const std::string& backupFile,
+                         HistoryEntry& entry);
+    int packAndRemove(const std::string& backupFile, const std::string& archivePath,
+                      HistoryEntry& entry);
+    void copyAndRemoveExpired(const std::string& dbName, const std::string& databaseFolder,
+                              const std::string& archivePath, HistoryEntry& entry);
+    void removeExpired(const std::string& folder, const std::string& dbName,
+                       const std::string& archiveName, HistoryEntry& entry);
 
     SqlConnection& m_connection;
     TZip& m_zip;
     const ConsoleView& m_view;
     Host& m_host;
     const Clock& m_clock;
+    JobHistory& m_history;
+    std::optional<int> m_keepDays;
     bool m_running = false;
-    std::vector<std::string> m_packingErrors;
+    PackingErrors m_packingErrors;
 };
 
 } // namespace korvane

@@ -1,6 +1,7 @@
 #include "console/engine/Console.h"
 
 #include "common/DefaultSettings.h"
+#include "console/engine/ArchiveRetention.h"
 #include "console/engine/PlanArea.h"
 
 namespace korvane {
@@ -19,7 +20,8 @@ Console::Console(ConsoleView& view, Host& host, const Clock& clock, std::string 
     , m_settingsPath(std::move(settingsPath))
     , m_connection(host, SqlTimeouts::console(), std::move(odbc))
     , m_zip(host)
-    , m_job(m_connection, m_zip, view, host, clock)
+    , m_history(m_settingsPath, kProgramName, clock)
+    , m_job(m_connection, m_zip, view, host, clock, m_history)
     , m_schedule(m_plans, view, m_job, host, clock) {}
 
 Console::StartOutcome Console::FormCreate() {
@@ -27,6 +29,8 @@ Console::StartOutcome Console::FormCreate() {
     const std::string server = GetSetting(m_settings, "Server");
     const std::string user = GetSetting(m_settings, "User");
     const std::string password = GetSetting(m_settings, "Parola");
+    m_history.hide(password);
+    m_job.setKeepDays(KeepDaysFrom(GetSetting(m_settings, "PastreazaZile")));
     m_view.setBackupFolder(GetSetting(m_settings, "CaleBAK"));
     m_view.setNetworkFolder(GetSetting(m_settings, "CaleBAKNet"));
     m_view.setNetworkCopyTicked(isOn(m_settings, "Net"));
@@ -68,7 +72,7 @@ void Console::BackupInstant(const std::string& dbName) {
         m_host.showMessage("Un backup este deja in curs. Incercati din nou dupa ce se termina.");
         return;
     }
-    const int result = m_job.RunBackup(dbName, m_view.backupFolder());
+    const int result = m_job.RunBackup(dbName, m_view.backupFolder(), BackupJob::kInstantAction);
     m_host.showMessage(result == 0 ? "Backup-ul a fost realizat cu succes."
                                    : "A intervenit o eroare. Verificati parametrii!");
     m_host.processPendingMessages();

@@ -113,6 +113,7 @@ TEST_F(RestoreToolTest, SavingWritesBackWhatNobodyChangedByteForByte) {
                          "CaleFisierBak=/srv/KIT/a.bak",
                          "DataBases=SALES, \xCEntrepozit,Hr",
                          "Backup=0",
+                         "PastreazaZile=14",
                          "[BAZE]",
                          "1#SALES,1,1,1,1,1,0,0,0,22,30"};
     writeBytes(settingsPath, JoinSettingsLines(lines));
