@@ -42,20 +42,34 @@ int BackupJob::RunBackup(const std::string& dbName, const std::string& backupFol
 int BackupJob::RunBackup(const std::string& dbName, const std::string& backupFolder,
                          const std::string& action) {
     const Raised running(m_running);
-    HistoryEntry entry(action, dbName);
+    m_entry = HistoryEntry(action, dbName);
+    m_entryRecorded = false;
     try {
-        const int result = backUp(dbName, backupFolder, entry);
-        m_history.record(entry);
+        const int result = backUp(dbName, backupFolder);
+        recordEntry();
         return result;
     } catch (const std::exception& error) {
-        entry.fail(error.what());
-        m_history.record(entry);
+        m_entry.fail(error.what());
+        recordEntry();
         throw;
     }
 }
 
-int BackupJob::backUp(const std::string& dbName, const std::string& backupFolder,
-                      HistoryEntry& entry) {
+void BackupJob::recordEntry() {
+    if (!m_entryRecorded)
+        m_history.record(m_entry);
+    m_entryRecorded = true;
+}
+
+// The line goes to the history before the box: a box that nobody closes at night must not keep
+// the failure from the record.
+void BackupJob::failWith(const std::string& text) {
+    m_entry.fail(text);
+    recordEntry();
+    m_host.showMessage(text);
+}
+
+int BackupJob::backUp(const std::string& dbName, const std::string& backupFolder) {
     const std::string databaseFolder = folderOf(backupFolder, dbName);
     const std::string baseName = databaseFolder + dbName + FormatTimeStamp(m_clock.localNow());
     const std::string backupFile = baseName + ".bak";
@@ -65,76 +79,70 @@ int BackupJob::backUp(const std::string& dbName, const std::string& backupFolder
 
     const ClosesAtEnd closes(m_connection);
     const WaitCursor wait(m_host);
-    if (!shrinkAndBackUp(dbName, backupFile, entry) ||
-        packAndRemove(backupFile, archivePath, entry) != 0)
+    if (!shrinkAndBackUp(dbName, backupFile) || packAndRemove(backupFile, archivePath) != 0)
         return -1;
-    copyAndRemoveExpired(dbName, databaseFolder, archivePath, entry);
+    copyAndRemoveExpired(dbName, databaseFolder, archivePath);
     return 0;
 }
 
-bool BackupJob::shrinkAndBackUp(const std::string& dbName, const std::string& backupFile,
-                                HistoryEntry& entry) {
+bool BackupJob::shrinkAndBackUp(const std::string& dbName, const std::string& backupFile) {
     try {
-        entry.timed("shrink", m_clock,
-                    [&] { m_connection.ExecuteCommand(ShrinkDatabaseCommand(dbName)); });
-        entry.timed("backup", m_clock, [&] {
+        m_entry.timed("shrink", m_clock,
+                      [&] { m_connection.ExecuteCommand(ShrinkDatabaseCommand(dbName)); });
+        m_entry.timed("backup", m_clock, [&] {
             m_connection.ExecuteCommand(BackupDatabaseCommand(dbName, backupFile));
         });
         return true;
     } catch (const std::exception& error) {
-        entry.fail(error.what());
-        m_host.showMessage(error.what());
+        failWith(error.what());
         return false;
     }
 }
 
-int BackupJob::packAndRemove(const std::string& backupFile, const std::string& archivePath,
-                             HistoryEntry& entry) {
+int BackupJob::packAndRemove(const std::string& backupFile, const std::string& archivePath) {
     m_packingErrors.clear();
-    entry.addFileSize("bak_octeti", backupFile);
-    if (!entry.timed("arhivare", m_clock,
-                     [&] { return CompressFileVerified(m_zip, archivePath, backupFile); })) {
-        const std::string text = m_packingErrors.failureText(backupFile);
-        entry.fail(text);
-        m_host.showMessage(text);
+    m_entry.addFileSize("bak_octeti", backupFile);
+    if (!m_entry.timed("arhivare", m_clock,
+                       [&] { return CompressFileVerified(m_zip, archivePath, backupFile); })) {
+        failWith(m_packingErrors.failureText(backupFile));
         return -1;
     }
-    entry.add("arhiva", archivePath);
-    entry.addFileSize("arhiva_octeti", archivePath);
+    m_entry.add("arhiva", archivePath);
+    m_entry.addFileSize("arhiva_octeti", archivePath);
     try {
         removeFile(backupFile);
         return 0;
     } catch (const FileError& error) {
-        entry.fail(error.what());
+        m_entry.fail(error.what());
         return -1;
     }
 }
 
 void BackupJob::copyAndRemoveExpired(const std::string& dbName, const std::string& databaseFolder,
-                                     const std::string& archivePath, HistoryEntry& entry) {
+                                     const std::string& archivePath) {
     const std::string archiveName = fileNameOf(archivePath);
     if (m_view.networkCopyTicked()) {
         const std::string networkFolder = folderOf(m_view.networkFolder(), dbName);
-        const NetworkCopyResult copy = entry.timed(
+        const NetworkCopyResult copy = m_entry.timed(
             "copiere_retea", m_clock, [&] { return CopyToNetwork(archivePath, networkFolder); });
-        entry.add("retea", copy.outcome);
+        m_entry.add("retea", copy.outcome);
         // Only a network folder that this job's archive reached is thinned out.
         if (copy.placed)
-            removeExpired(networkFolder, dbName, archiveName, entry);
+            removeExpired(networkFolder, dbName, archiveName);
     }
-    removeExpired(databaseFolder, dbName, archiveName, entry);
+    removeExpired(databaseFolder, dbName, archiveName);
 }
 
 void BackupJob::removeExpired(const std::string& folder, const std::string& dbName,
-                              const std::string& archiveName, HistoryEntry& entry) {
+                              const std::string& archiveName) {
     if (!m_keepDays)
         return;
     const RemovedArchives result =
         RemoveExpiredArchives(folder, dbName, *m_keepDays, m_clock.localNow(), archiveName);
     for (const std::string& path : result.removed)
-        entry.add("sters", path);
+        m_entry.add("sters", path);
     for (const std::string& failure : result.failures)
-        entry.add("eroare_stergere", failure);
+        m_entry.add("eroare_stergere", failure);
 }
 
 NetworkCopyResult BackupJob::CopyToNetwork(const std::string& archivePath,

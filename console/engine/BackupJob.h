@@ -47,15 +47,15 @@ public:
     bool jobRunning() const override { return m_running; }
 
 private:
-    int backUp(const std::string& dbName, const std::string& backupFolder, HistoryEntry& entry);
-    bool shrinkAndBackUp(const std::string& dbName, const std::string& backupFile,
-                         HistoryEntry& entry);
-    int packAndRemove(const std::string& backupFile, const std::string& archivePath,
-                      HistoryEntry& entry);
+    int backUp(const std::string& dbName, const std::string& backupFolder);
+    bool shrinkAndBackUp(const std::string& dbName, const std::string& backupFile);
+    int packAndRemove(const std::string& backupFile, const std::string& archivePath);
     void copyAndRemoveExpired(const std::string& dbName, const std::string& databaseFolder,
-                              const std::string& archivePath, HistoryEntry& entry);
+                              const std::string& archivePath);
     void removeExpired(const std::string& folder, const std::string& dbName,
-                       const std::string& archiveName, HistoryEntry& entry);
+                       const std::string& archiveName);
+    void failWith(const std::string& text);
+    void recordEntry();
 
     SqlConnection& m_connection;
     TZip& m_zip;
@@ -66,6 +66,8 @@ private:
     std::optional<int> m_keepDays;
     bool m_running = false;
     PackingErrors m_packingErrors;
+    HistoryEntry m_entry; // the running job's line
+    bool m_entryRecorded = false;
 };
 
 } // namespace korvane

@@ -259,12 +259,22 @@ TEST_F(BackupJobTest, NetworkFolderThatCannotBeMadeSaysSoAndKeepsTheArchive) {
 
 TEST_F(BackupJobTest, FailedShrinkSkipsTheBackupAndShowsTheServersText) {
     server.setFaults({"fail shrink 5030 The database could not be exclusively locked."});
+    HistoryLines beforeTheBox;
+    host.onPendingMessages = [&] {
+        if (host.messages().empty())
+            beforeTheBox = readHistory(history.path());
+    };
     EXPECT_EQ(job.RunBackup("SALES", view.backupFolderText), -1);
     EXPECT_EQ(host.messages(), Names{"The database could not be exclusively locked."});
     EXPECT_FALSE(fs::exists(backupFile("SALES")));
     EXPECT_FALSE(fs::exists(archive("SALES")));
     EXPECT_FALSE(host.waitCursorShown());
     EXPECT_FALSE(connection.isOpen());
+    EXPECT_EQ(beforeTheBox,
+              (HistoryLines{{kRecorded, "KorvaneConsole", "Backup", "SALES", "EROARE",
+                             "shrink=0s; eroare=The database could not be exclusively locked."}}))
+        << "a box that nobody closes keeps no failure from the history";
+    EXPECT_EQ(readHistory(history.path()), beforeTheBox);
 }
 
 TEST_F(BackupJobTest, BackupFailingHalfWayGivesOneMessageAndNoArchive) {
