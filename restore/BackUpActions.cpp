@@ -36,10 +36,11 @@ void BackUpActions::sbBackUpClick() {
             entry.add("bak", backupFile);
             if (!m_frame.commandsSucceed([&] {
                     entry.timed("shrink", m_clock, [&] {
-                        m_connection.ExecuteCommand(ShrinkDatabaseCommand(dbName));
+                        m_connection.ExecuteMaintenanceCommand(ShrinkDatabaseCommand(dbName));
                     });
                     entry.timed("backup", m_clock, [&] {
-                        m_connection.ExecuteCommand(BackupDatabaseCommand(dbName, backupFile));
+                        m_connection.ExecuteMaintenanceCommand(
+                            BackupDatabaseCommand(dbName, backupFile));
                     });
                 }))
                 return false;
@@ -60,7 +61,7 @@ void BackUpActions::sbShrinkClick() {
         [&] {
             return databaseChosen(dbName) && m_frame.commandsSucceed([&] {
                 m_frame.entry().timed("shrink", m_clock, [&] {
-                    m_connection.ExecuteCommand(ShrinkDatabaseCommand(dbName));
+                    m_connection.ExecuteMaintenanceCommand(ShrinkDatabaseCommand(dbName));
                 });
             });
         },
@@ -76,7 +77,7 @@ void BackUpActions::sbDeleteClick() {
         [&] {
             return databaseChosen(dbName) && m_host.askYesNo(question) &&
                    m_host.askYesNo(question) && m_frame.commandsSucceed([&] {
-                       m_connection.ExecuteCommand(DropDatabaseCommand(dbName));
+                       m_connection.ExecuteMaintenanceCommand(DropDatabaseCommand(dbName));
                    });
         },
         [&] { m_host.showMessage("Baza de date " + dbName + " a fost stearsa !"); });

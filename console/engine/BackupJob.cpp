@@ -3,12 +3,14 @@
 #include "archive/VerifiedCompress.h"
 #include "common/BackupCommands.h"
 #include "common/ClosesAtEnd.h"
+#include "common/DatabaseState.h"
 #include "common/TimeStamp.h"
 #include "console/engine/ArchiveRetention.h"
 #include "platform/FileError.h"
 #include "platform/FileIO.h"
 #include "platform/Paths.h"
 #include "platform/Raised.h"
+#include "platform/ServerFolders.h"
 
 #include <filesystem>
 
@@ -35,17 +37,21 @@ BackupJob::BackupJob(SqlConnection& connection, TZip& zip, const ConsoleView& vi
     , m_history(history)
     , m_packingErrors(zip) {}
 
+const char* BackupJob::actionOf(BackupRequest request) {
+    return request == BackupRequest::Operator ? "Backup instant" : "Backup";
+}
+
 int BackupJob::RunBackup(const std::string& dbName, const std::string& backupFolder) {
-    return RunBackup(dbName, backupFolder, kQueuedAction);
+    return RunBackup(dbName, backupFolder, BackupRequest::Scheduled);
 }
 
 int BackupJob::RunBackup(const std::string& dbName, const std::string& backupFolder,
-                         const std::string& action) {
+                         BackupRequest request) {
     const Raised running(m_running);
-    m_entry = HistoryEntry(action, dbName);
+    m_entry = HistoryEntry(actionOf(request), dbName);
     m_entryRecorded = false;
     try {
-        const int result = backUp(dbName, backupFolder);
+        const int result = backUp(dbName, backupFolder, request);
         recordEntry();
         return result;
     } catch (const std::exception& error) {
@@ -69,29 +75,43 @@ void BackupJob::failWith(const std::string& text) {
     m_host.showMessage(text);
 }
 
-int BackupJob::backUp(const std::string& dbName, const std::string& backupFolder) {
+int BackupJob::backUp(const std::string& dbName, const std::string& backupFolder,
+                      BackupRequest request) {
     const std::string databaseFolder = folderOf(backupFolder, dbName);
     const std::string baseName = databaseFolder + dbName + FormatTimeStamp(m_clock.localNow());
     const std::string backupFile = baseName + ".bak";
     const std::string archivePath = baseName + ".zip";
-    std::error_code ignored; // a folder that cannot be made fails the backup command
-    std::filesystem::create_directories(databaseFolder, ignored);
 
     const ClosesAtEnd closes(m_connection);
     const WaitCursor wait(m_host);
-    if (!shrinkAndBackUp(dbName, backupFile) || packAndRemove(backupFile, archivePath) != 0)
+    std::optional<DatabaseState> state;
+    if (!serverSucceeds([&] { state = ReadDatabaseState(m_connection, dbName); }))
+        return -1;
+    if (request == BackupRequest::Scheduled && state && !state->online) {
+        m_entry.fail("Baza de date nu este online; backup-ul programat a fost sarit.");
+        return -1;
+    }
+    std::error_code ignored; // a folder that cannot be made fails the backup command
+    createServerFolders(databaseFolder, ignored);
+    const bool shrink = !(state && state->readOnly);
+    if (!serverSucceeds([&] {
+            if (shrink)
+                m_entry.timed("shrink", m_clock, [&] {
+                    m_connection.ExecuteMaintenanceCommand(ShrinkDatabaseCommand(dbName));
+                });
+            m_entry.timed("backup", m_clock, [&] {
+                m_connection.ExecuteMaintenanceCommand(BackupDatabaseCommand(dbName, backupFile));
+            });
+        }) ||
+        packAndRemove(backupFile, archivePath) != 0)
         return -1;
     copyAndRemoveExpired(dbName, databaseFolder, archivePath);
     return 0;
 }
 
-bool BackupJob::shrinkAndBackUp(const std::string& dbName, const std::string& backupFile) {
+bool BackupJob::serverSucceeds(const std::function<void()>& work) {
     try {
-        m_entry.timed("shrink", m_clock,
-                      [&] { m_connection.ExecuteCommand(ShrinkDatabaseCommand(dbName)); });
-        m_entry.timed("backup", m_clock, [&] {
-            m_connection.ExecuteCommand(BackupDatabaseCommand(dbName, backupFile));
-        });
+        work();
         return true;
     } catch (const std::exception& error) {
         failWith(error.what());

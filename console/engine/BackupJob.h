@@ -11,30 +11,37 @@
 #include "platform/Clock.h"
 #include "platform/Host.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
 namespace korvane {
 
-// Backs one database up: shrink, a full backup to a time-stamped .bak in the database's own
-// folder, the .bak packed into an archive of the same name and removed, and the archive copied to
-// the network folder when the window says so. After a success the database's archives older
-// than the days to keep are removed. Every job leaves one line in the history.
+// Who asks for a backup. The schedule passes over a database that is not online (offline,
+// restoring, a snapshot...) without a box, since it would come back at every planned run, and
+// says so in the history; the operator's "Backup instant" is shown the server's reason.
+enum class BackupRequest { Scheduled, Operator };
+
+// Backs one database up: shrink (not of a read-only database), a full backup to a time-stamped
+// .bak in the database's own folder, the .bak packed into an archive of the same name and
+// removed, and the archive copied to the network folder when the window says so. After a success
+// the database's archives older than the days to keep are removed. Every job leaves one line in
+// the history.
 class BackupJob : public BackupRunner {
 public:
-    // The actions the history names: a backup the schedule queued, at start-up or when a plan
-    // fell due, and one started by "Backup instant".
-    static constexpr const char* kQueuedAction = "Backup";
-    static constexpr const char* kInstantAction = "Backup instant";
+    // The action of a job's line in the history: "Backup" for one the schedule queued (a plan
+    // due, or the start), "Backup instant" for the operator's.
+    static const char* actionOf(BackupRequest request);
 
     BackupJob(SqlConnection& connection, TZip& zip, const ConsoleView& view, Host& host,
               const Clock& clock, JobHistory& history);
 
-    // 0 when the archive holds the backup and the .bak is gone, -1 otherwise. The .bak is removed
-    // only when the archive on disk verifiably holds it.
-    int RunBackup(const std::string& dbName, const std::string& backupFolder) override;
+    // 0 when the archive holds the backup and the .bak is gone, -1 otherwise (also for a database
+    // passed over). The .bak is removed only when the archive on disk verifiably holds it.
     int RunBackup(const std::string& dbName, const std::string& backupFolder,
-                  const std::string& action);
+                  BackupRequest request);
+    // A scheduled backup.
+    int RunBackup(const std::string& dbName, const std::string& backupFolder) override;
     // Copies the archive into networkFolder (created when missing) unless a file of its name is
     // there; removes the local archive after a copy when "Bak numai in retea" is ticked.
     NetworkCopyResult CopyToNetwork(const std::string& archivePath,
@@ -47,8 +54,9 @@ public:
     bool jobRunning() const override { return m_running; }
 
 private:
-    int backUp(const std::string& dbName, const std::string& backupFolder);
-    bool shrinkAndBackUp(const std::string& dbName, const std::string& backupFile);
+    int backUp(const std::string& dbName, const std::string& backupFolder, BackupRequest request);
+    // Runs server work; a failure's text is recorded and shown, and false returned.
+    bool serverSucceeds(const std::function<void()>& work);
     int packAndRemove(const std::string& backupFile, const std::string& archivePath);
     void copyAndRemoveExpired(const std::string& dbName, const std::string& databaseFolder,
                               const std::string& archivePath);

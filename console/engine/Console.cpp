@@ -30,6 +30,7 @@ Console::StartOutcome Console::FormCreate() {
     const std::string user = GetSetting(m_settings, "User");
     const std::string password = GetSetting(m_settings, "Parola");
     m_history.hide(password);
+    m_history.hide(DecodeSettingText(password)); // as the driver's texts would carry it
     m_job.setKeepDays(KeepDaysFrom(GetSetting(m_settings, "PastreazaZile")));
     m_view.setBackupFolder(GetSetting(m_settings, "CaleBAK"));
     m_view.setNetworkFolder(GetSetting(m_settings, "CaleBAKNet"));
@@ -72,7 +73,7 @@ void Console::BackupInstant(const std::string& dbName) {
         m_host.showMessage("Un backup este deja in curs. Incercati din nou dupa ce se termina.");
         return;
     }
-    const int result = m_job.RunBackup(dbName, m_view.backupFolder(), BackupJob::kInstantAction);
+    const int result = m_job.RunBackup(dbName, m_view.backupFolder(), BackupRequest::Operator);
     m_host.showMessage(result == 0 ? "Backup-ul a fost realizat cu succes."
                                    : "A intervenit o eroare. Verificati parametrii!");
     m_host.processPendingMessages();
