@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/sqlstandin/ServerVersion.h"
+#include "tools/sqlstandin/TlsSession.h"
 
 #include <cstdint>
 #include <stdexcept>
@@ -30,6 +31,10 @@ struct Options {
     std::string serverName = "SQLSTANDIN";
     bool verbose = false;
     bool stopAtEndOfInput = false;
+    TlsMode tls = TlsMode::None;
+    TlsProfile tlsProfile = TlsProfile::Tls12;
+    std::string certificateFile; // PEM; with keyFile, needed for any TLS
+    std::string keyFile;
 };
 
 // Throws UsageError saying what is wrong.

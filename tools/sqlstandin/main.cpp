@@ -50,6 +50,10 @@ int serve(const Options& options) {
 
     ServerContext context{
         {options.release, catalogue}, faults, logins, options.serverName, options.verbose};
+    if (!options.certificateFile.empty())
+        context.tlsCredentials = std::make_shared<TlsCredentials>(
+            options.certificateFile, options.keyFile, options.tlsProfile);
+    context.tlsMode = options.tls;
     Server server(options.port, context);
     if (::pipe(g_stopPipe) != 0)
         throw std::runtime_error("cannot create the stop pipe");
