@@ -154,12 +154,16 @@ int SqlConnection::OpenWithFallback(const std::string& user, const std::string& 
                                     const std::string& server) {
     if (OpenSqlLogin(user, password, server) == 0)
         return 0;
-    return open(WindowsAuthenticationConnectionString(server));
+    const std::string loginReason = m_openFailureReason;
+    if (open(WindowsAuthenticationConnectionString(server), {server, true}) == 0)
+        return 0;
+    m_openFailureReason = loginReason;
+    return -1;
 }
 
 int SqlConnection::OpenSqlLogin(const std::string& user, const std::string& password,
                                 const std::string& server) {
-    return open(SqlLoginConnectionString(user, password, server));
+    return open(SqlLoginConnectionString(user, password, server), {server, user.empty()});
 }
 
 void SqlConnection::ExecuteCommand(const std::string& text, const MessageCallback& onMessage) {
@@ -186,15 +190,21 @@ void SqlConnection::Close() {
     m_connection.reset();
 }
 
-int SqlConnection::open(const std::string& connectionString) {
+int SqlConnection::open(const std::string& connectionString, ConnectAttempt attempt) {
     Close();
     m_connectionString = connectionString;
+    m_attempt = std::move(attempt);
+    m_openFailureReason.clear();
     try {
         exclusive([&] { openIfClosed(); });
         return 0;
-    } catch (const SqlError&) {
-        return -1;
+    } catch (const ConnectError& error) {
+        m_openFailureReason = error.reason();
+    } catch (const SqlError& error) {
+        // No driver, or a value the driver cannot take: never the server's refusal.
+        m_openFailureReason = error.what();
     }
+    return -1;
 }
 
 void SqlConnection::openIfClosed() {
@@ -206,11 +216,16 @@ void SqlConnection::openIfClosed() {
     if (!driver)
         throw SqlError("No ODBC driver for SQL Server is installed (Microsoft's ODBC Driver 18 or "
                        "17 for SQL Server, or FreeTDS).");
-    OdbcConnectResult result =
-        m_odbc->connect(TranslateToOdbc(m_connectionString, *driver), m_timeouts.connect);
+    OdbcConnectResult result = m_odbc->connect(
+        TranslateToOdbc(m_connectionString, *driver, m_encryption), m_timeouts.connect);
     if (!result.connection) {
+        ConnectAttempt attempt = m_attempt;
+        attempt.timeoutSeconds = m_timeouts.connect;
+        attempt.encryption = m_encryption;
         const std::string text = ErrorText(result.diagnostics);
-        throw SqlError(text.empty() ? "The connection to the server could not be opened." : text);
+        throw ConnectError(text.empty() ? "The connection to the server could not be opened."
+                                        : text,
+                           ConnectFailureReason(result.diagnostics, attempt));
     }
     m_connection = std::move(result.connection);
 }

@@ -76,6 +76,22 @@ TEST_F(DatabaseRestoreTest, ANewDatabaseIsPutInTheFolderWithOrWithoutItsSeparato
     }
 }
 
+TEST_F(DatabaseRestoreTest, RestoresThroughTheTlsOfEachServerGeneration) {
+    for (const auto& [tls, profile] : {std::pair{"login-only", "tls1.2"},
+                                       {"forced", "tls1.2"},
+                                       {"login-only", "tls1.0"},
+                                       {"forced", "tls1.0"}}) {
+        SCOPED_TRACE(std::string(tls) + " " + profile);
+        prepare("NOU", {.tls = tls, .tlsProfile = profile});
+        host.queueAnswer(true);
+        act([&] { tool->sbRestoreClick(); });
+
+        EXPECT_EQ(host.messages(), StringList{kRestored});
+        expectFilesIn(dataFolder, "NOU");
+        host = InlineHost();
+    }
+}
+
 TEST_F(DatabaseRestoreTest, NoToTheRestoreQuestionLeavesTheNewEmptyDatabaseSizedForTheServer) {
     for (const auto& [is2005, megabytes] : {std::pair{false, 1}, std::pair{true, 2}}) {
         SCOPED_TRACE(megabytes);
