@@ -154,11 +154,7 @@ int SqlConnection::OpenWithFallback(const std::string& user, const std::string& 
                                     const std::string& server) {
     if (OpenSqlLogin(user, password, server) == 0)
         return 0;
-    const std::string loginReason = m_openFailureReason;
-    if (open(WindowsAuthenticationConnectionString(server), {server, true}) == 0)
-        return 0;
-    m_openFailureReason = loginReason;
-    return -1;
+    return open(WindowsAuthenticationConnectionString(server), {server, true}, true);
 }
 
 int SqlConnection::OpenSqlLogin(const std::string& user, const std::string& password,
@@ -190,11 +186,14 @@ void SqlConnection::Close() {
     m_connection.reset();
 }
 
-int SqlConnection::open(const std::string& connectionString, ConnectAttempt attempt) {
+int SqlConnection::open(const std::string& connectionString, ConnectAttempt attempt,
+                        bool fallback) {
     Close();
     m_connectionString = connectionString;
     m_attempt = std::move(attempt);
-    m_openFailureReason.clear();
+    m_fallback = fallback;
+    if (!fallback)
+        m_openFailureReason.clear();
     try {
         exclusive([&] { openIfClosed(); });
         return 0;
@@ -222,10 +221,14 @@ void SqlConnection::openIfClosed() {
         ConnectAttempt attempt = m_attempt;
         attempt.timeoutSeconds = m_timeouts.connect;
         attempt.encryption = m_encryption;
+        std::string reason = ConnectFailureReason(result.diagnostics, attempt);
+        // Without a Kerberos ticket the fallback fails whatever the cause, and FreeTDS has no
+        // other word for it: the SQL login's reason before it is the one the operator needs.
+        if (reason.empty() && m_fallback)
+            reason = m_openFailureReason;
         const std::string text = ErrorText(result.diagnostics);
-        throw ConnectError(text.empty() ? "The connection to the server could not be opened."
-                                        : text,
-                           ConnectFailureReason(result.diagnostics, attempt));
+        throw ConnectError(
+            text.empty() ? "The connection to the server could not be opened." : text, reason);
     }
     m_connection = std::move(result.connection);
 }

@@ -48,8 +48,9 @@ public:
     int OpenSqlLogin(const std::string& user, const std::string& password,
                      const std::string& server);
     // Why the last of these two calls returned -1, in one line for the operator: empty when the
-    // server refused the login. After a fallback it is the SQL login's reason, since Windows
-    // authentication fails anyway where no Kerberos ticket is at hand.
+    // server refused the login. After a fallback it is the SQL login's reason unless Windows
+    // authentication found another, since it fails anyway where no Kerberos ticket is at hand;
+    // a command that opens the fallback's connection again adds the same line to its error.
     const std::string& openFailureReason() const { return m_openFailureReason; }
 
     // How every later open encrypts (backup.ini's "Criptare").
@@ -73,7 +74,7 @@ public:
     bool isOpen() const { return m_connection != nullptr; }
 
 private:
-    int open(const std::string& connectionString, ConnectAttempt attempt);
+    int open(const std::string& connectionString, ConnectAttempt attempt, bool fallback = false);
     void openIfClosed();
     SqlRows run(const std::string& text, const StringList& parameters, int timeoutSeconds,
                 const MessageCallback& onMessage);
@@ -85,6 +86,7 @@ private:
     std::unique_ptr<Odbc> m_odbc;
     std::string m_connectionString; // the OLE DB form set last; it holds the password
     ConnectAttempt m_attempt;       // what that string tries
+    bool m_fallback = false;        // it is OpenWithFallback's second string
     std::string m_openFailureReason;
     SqlEncryption m_encryption = SqlEncryption::WhenOffered;
     std::unique_ptr<OdbcConnection> m_connection;

@@ -228,6 +228,22 @@ TEST_F(DatabaseRestoreTest, FailuresOfTheServerEndTheRestoreWithoutSavingAnythin
     }
 }
 
+TEST_F(DatabaseRestoreTest, AFailedHandshakeIsNamedInTheErrorThatEndsTheRestore) {
+    // The backup is made while the server answers without TLS; then it offers RC4 and 3DES only.
+    prepare("NOU", {.faults = {"tls none"}, .tls = "login-only", .tlsProfile = "rc4-3des"});
+    server->setFaults({});
+    act([&] {
+        try {
+            tool->sbRestoreClick();
+            ADD_FAILURE() << "the restore went through";
+        } catch (const SqlError& error) {
+            EXPECT_STREQ(error.what(), "Unable to connect to data source\r\nTLS handshake failed");
+        }
+    });
+    EXPECT_FALSE(server->database("NOU"));
+    expectSettingsUntouched();
+}
+
 TEST_F(DatabaseRestoreTest, AFailedOptionStepStillCountsAsARestoreAndIsShownAfterIt) {
     prepare("NOU");
     server->setFaults({"fail dboption 15010 The database 'NOU' does not exist."});
