@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <ostream>
 
 namespace korvane {
 namespace {
@@ -201,6 +202,10 @@ struct TlsCase {
     const char* encryptionLine; // "" for none
     const char* reason;         // the line below the box; nullptr when the console starts
 };
+
+void PrintTo(const TlsCase& c, std::ostream* out) {
+    *out << c.tls << " " << c.profile << " " << c.encryptionLine;
+}
 
 class ConsoleOverTlsTest : public ::testing::TestWithParam<TlsCase>, protected ConsoleFixture {
 protected:
