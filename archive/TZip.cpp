@@ -2,6 +2,7 @@
 
 #include "archive/ArchiveWriter.h"
 #include "archive/EntryData.h"
+#include "archive/EntryName.h"
 #include "archive/SourceReader.h"
 #include "archive/ZipDirectory.h"
 #include "archive/ZipErrors.h"
@@ -65,12 +66,6 @@ Effort effortOf(TDeflateType type) {
     return {Z_DEFAULT_COMPRESSION, 0x0};
 }
 
-std::uint16_t nameFlagsOf(const std::string& name) {
-    const bool ascii = std::all_of(name.begin(), name.end(),
-                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    return ascii ? 0 : zip::kFlagUtf8Name;
-}
-
 // Whether the local header must carry 64-bit sizes: decided before the data is written, with
 // room for Deflate's worst-case growth.
 bool needsZip64Sizes(std::uint64_t size) {
@@ -101,7 +96,7 @@ private:
     int levelFor(const std::string& name) const;
     void checkpoint() { m_zip.m_host.longOperationCheckpoint(); }
     std::optional<NewEntry> writeNewEntry(ArchiveWriter& writer, const std::string& filePath,
-                                          const FileStatus& file);
+                                          const zip::StoredName& name, const FileStatus& file);
 
     TZip& m_zip;
     std::vector<ZipFailure>& m_reports;
@@ -157,7 +152,8 @@ int TZip::Operation::run(const std::string& archivePath, const std::string& file
     if (!file || (file->attributes & kAttributeDirectory) ||
         !meetsAttributeFilter(file->attributes))
         return fail(kErrorNothingToDo, filePath);
-    if (const ZipEntry* same = directory.findIgnoringCase(bareName(filePath))) {
+    const zip::StoredName name = zip::storedNameOf(bareName(filePath));
+    if (const ZipEntry* same = directory.findIgnoringCase(zip::readableName(name))) {
         const bool unchanged =
             same->uncompressedSize == file->size &&
             same->dosDateTime == dosDateTime(file->lastWrite) &&
@@ -176,7 +172,7 @@ int TZip::Operation::run(const std::string& archivePath, const std::string& file
             entry.centralHeader, entry.storedName, entry.centralExtra, entry.comment,
             entry.uncompressedSize, entry.compressedSize, offset);
     }
-    const std::optional<NewEntry> added = writeNewEntry(*writer, filePath, *file);
+    const std::optional<NewEntry> added = writeNewEntry(*writer, filePath, name, *file);
     if (!added)
         return 0;
     centralDirectory += added->centralHeader;
@@ -193,6 +189,7 @@ int TZip::Operation::run(const std::string& archivePath, const std::string& file
 
 std::optional<TZip::Operation::NewEntry> TZip::Operation::writeNewEntry(ArchiveWriter& writer,
                                                                         const std::string& filePath,
+                                                                        const zip::StoredName& name,
                                                                         const FileStatus& file) {
     std::optional<FileReader> source;
     try {
@@ -201,18 +198,17 @@ std::optional<TZip::Operation::NewEntry> TZip::Operation::writeNewEntry(ArchiveW
         fail(kErrorOpening, filePath);
         return std::nullopt;
     }
-    const std::string name = bareName(filePath);
     const std::uint64_t offset = writer.position();
     const bool zip64 = needsZip64Sizes(file.size);
     zip::EntryFields fields;
     fields.dosDateTime = dosDateTime(file.lastWrite);
     fields.uncompressedSize = file.size;
-    writer.write(zip::localHeader(fields, name, zip64)); // rewritten once the data is known
+    writer.write(zip::localHeader(fields, name.bytes, zip64)); // rewritten once the data is known
 
     EntryData data;
     try {
         SourceReader reader(*source, file.size, [this] { checkpoint(); });
-        data = writeEntryData(reader, levelFor(name), writer);
+        data = writeEntryData(reader, levelFor(name.bytes), writer);
     } catch (const ZipFailure& failure) {
         if (failure.code != kErrorReading)
             throw;
@@ -220,15 +216,18 @@ std::optional<TZip::Operation::NewEntry> TZip::Operation::writeNewEntry(ArchiveW
         return std::nullopt;
     }
     fields.method = data.method;
-    fields.flags = nameFlagsOf(name);
+    fields.flags = name.flags;
     if (data.method == zip::kMethodDeflated)
         fields.flags |= effortOf(m_zip.DeflateType).flags;
     fields.crc32 = data.crc32;
     fields.compressedSize = data.compressedSize;
-    writer.writeAt(offset, zip::localHeader(fields, name, zip64));
-    return NewEntry{
-        zip::newCentralHeader(fields, name, file.attributes & kStoredAttributeMask, offset),
-        {name, file.size, data.crc32}};
+    writer.writeAt(offset, zip::localHeader(fields, name.bytes, zip64));
+    // A Unix host's readers take the file's mode from the upper half.
+    std::uint32_t attributes = file.attributes & kStoredAttributeMask;
+    if (name.host == zip::kHostUnix)
+        attributes |= file.mode << 16;
+    return NewEntry{zip::newCentralHeader(fields, name.bytes, name.host, attributes, offset),
+                    {zip::readableName(name), file.size, data.crc32}};
 }
 
 TZip::TZip(Host& host)

@@ -23,12 +23,12 @@ void RestoreTool::FormCreate() {
     LoadSettings(m_settings, m_settingsPath, RestoreDefaultSettings());
     m_connection.setEncryption(EncryptionSetting(m_settings));
     m_view.setServer2005Selected(TrimBlanks(GetSetting(m_settings, "TipServer")) == "2005");
-    m_view.setServer(text("Server"));
+    m_view.setServer(GetSetting(m_settings, "Server"));
     // The login lives only in its boxes: never read from the file nor written to it.
     m_view.setLogin({}, {});
-    m_view.setDatabaseFolder(text("CaleFisiereBD"));
-    m_view.setBackupFile(text("CaleFisierBak"));
-    m_knownDatabases = KnownDatabases::fromStored(text("DataBases"));
+    m_view.setDatabaseFolder(GetSetting(m_settings, "CaleFisiereBD"));
+    m_view.setBackupFile(GetSetting(m_settings, "CaleFisierBak"));
+    m_knownDatabases = KnownDatabases::fromStored(GetSetting(m_settings, "DataBases"));
     m_view.setZipTicked(GetSetting(m_settings, "Zip") == "1");
     // The remembered names go in before the mode switch, so that back-up mode keeps the
     // server's list.
@@ -54,9 +54,9 @@ void RestoreTool::cbBackUpClick(bool ticked) {
 }
 
 void RestoreTool::SaveToolSettings() {
-    store("CaleFisiereBD", m_view.databaseFolder());
-    store("CaleFisierBak", m_view.backupFile());
-    store("DataBases", m_knownDatabases.stored());
+    SetSetting(m_settings, "CaleFisiereBD", m_view.databaseFolder());
+    SetSetting(m_settings, "CaleFisierBak", m_view.backupFile());
+    SetSetting(m_settings, "DataBases", m_knownDatabases.stored());
     SaveSettings(m_settingsPath, m_settings);
 }
 
@@ -79,14 +79,6 @@ void RestoreTool::sbDeleteClick() {
 void RestoreTool::run(const std::function<void()>& action) {
     const Raised busy(m_busy);
     action();
-}
-
-std::string RestoreTool::text(const char* key) {
-    return m_texts.read(m_settings, key);
-}
-
-void RestoreTool::store(const char* key, const std::string& text) {
-    SetSetting(m_settings, key, m_texts.bytesFor(key, text));
 }
 
 } // namespace korvane

@@ -10,7 +10,6 @@
 #include "restore/DatabaseRestore.h"
 #include "restore/KnownDatabases.h"
 #include "restore/RestoreView.h"
-#include "restore/SettingsTexts.h"
 
 #include <functional>
 #include <string>
@@ -45,14 +44,11 @@ public:
 
 private:
     void run(const std::function<void()>& action);
-    std::string text(const char* key);
-    void store(const char* key, const std::string& text);
 
     RestoreView& m_view;
     Host& m_host;
     const std::string m_settingsPath;
     Settings m_settings;
-    SettingsTexts m_texts;
     KnownDatabases m_knownDatabases;
     SqlConnection m_connection;
     TZip m_zip;

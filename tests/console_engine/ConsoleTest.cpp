@@ -7,6 +7,8 @@
 #include "platform/InlineHost.h"
 #include "tests/support/ArchiveCheck.h"
 #include "tests/support/FakeConsoleView.h"
+#include "tests/support/FakeOdbc.h"
+#include "tests/support/SettingsEncodings.h"
 #include "tests/support/StandinServer.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -193,6 +195,114 @@ TEST_F(ConsoleTest, BackupInstantSaysHowItWentAndRefusesWhileAJobRuns) {
     host.onLongOperation = {};
     console.BackupInstant("GONE");
     EXPECT_EQ(host.messages().back(), "A intervenit o eroare. Verificati parametrii!");
+}
+
+TEST_F(ConsoleTest, DatabasesThatAreNotOnlineArePassedOverQuietlyAndAReadOnlyOneIsArchived) {
+    SqlConnection administrator{host, SqlTimeouts::console()};
+    ASSERT_EQ(administrator.OpenSqlLogin("sa", "", server.serverName()), 0);
+    for (const char* name : {"OFF", "RES", "RO"})
+        administrator.ExecuteCommand(std::string("CREATE DATABASE [") + name + "]");
+    administrator.Close();
+    server.setStates({"OFF OFFLINE", "RES RESTORING", "RO READ_ONLY"});
+    writeSettings({"BAKLASTART=1", "[BAZE]", "1#OFF,1,0,0,0,0,0,0,0,07,30",
+                   "1#RES,1,0,0,0,0,0,0,0,07,30", "1#RO,1,0,0,0,0,0,0,0,07,30"});
+    ASSERT_EQ(console.FormCreate(), Console::StartOutcome::Running);
+    EXPECT_EQ(itemNames(), (Names{"OFF+", "RES+", "RO+", "SALES", "STOCK"}))
+        << "the window still lists them";
+    const auto runQueue = [&] {
+        while (!queued().empty())
+            console.schedule().RunNextQueued();
+    };
+    EXPECT_EQ(queued(), (Names{"OFF", "RES", "RO"}));
+    runQueue();
+
+    console.schedule().startMinuteChecks();
+    clock.set(LocalTime{2026, 3, 2, 7, 30, 0});
+    console.schedule().QueueDueBackups(BackupSchedule::CheckForm::Minute);
+    EXPECT_EQ(queued(), (Names{"OFF", "RES", "RO"}));
+    runQueue();
+
+    EXPECT_TRUE(host.messages().empty()) << host.messages()[0];
+    EXPECT_FALSE(fs::exists(folder.file("bak/OFF")));
+    EXPECT_FALSE(fs::exists(folder.file("bak/RES")));
+    EXPECT_TRUE(fs::exists(folder.file("bak/RO/RO_20260302_072940.zip")));
+    EXPECT_TRUE(fs::exists(folder.file("bak/RO/RO_20260302_073000.zip")));
+}
+
+TEST(ConsoleText, SettingsReachTheServerTheDiskAndTheWindowAsTheirText) {
+    StandinServer server{{.databases = {"BACĂU"}, .logins = {"operaţor:parolă"}}};
+    for (const testing::SettingsEncoding& encoding : testing::kSettingsEncodings) {
+        SCOPED_TRACE(encoding.name);
+        TemporaryFolder folder;
+        const std::string backupFolder = folder.file("Bacău") + "/";
+        const std::string networkFolder = folder.file("Reţea") + "/";
+        std::string ini = "Server=" + server.serverName() + "\r\n";
+        const Names lines{"User=operaţor",
+                          "Parola=parolă",
+                          "CaleBAK=" + backupFolder,
+                          "CaleBAKNet=" + networkFolder,
+                          "Net=1",
+                          "[BAZE]",
+                          "1#BACĂU,1,0,0,0,0,0,0,0,07,30"};
+        for (const std::string& line : lines)
+            ini += encoding.encode(line) + "\r\n";
+        const std::string settingsPath = folder.file("backup.ini");
+        writeBytes(settingsPath, ini);
+        InlineHost host;
+        testing::FakeConsoleView view;
+        ManualClock clock{kMonday0729};
+        Console console{view, host, clock, settingsPath};
+
+        // The login is the server's own: "operaţor" with "parolă", or no connection at all.
+        ASSERT_EQ(console.FormCreate(), Console::StartOutcome::Running);
+        EXPECT_EQ(view.backupFolderText, backupFolder);
+        EXPECT_EQ(view.networkFolderText, networkFolder);
+        ASSERT_EQ(view.items.size(), 1u);
+        EXPECT_EQ(view.items[0].name, "BACĂU");
+        EXPECT_TRUE(view.items[0].ticked) << "the plan's name is the server's";
+
+        const std::string name = "BACĂU_20260302_072940";
+        std::string keptBackup;
+        host.onLongOperation = [&] {
+            const std::string bak = backupFolder + "BACĂU/" + name + ".bak";
+            if (fs::exists(bak) && keptBackup.empty())
+                keptBackup = readBytes(bak);
+        };
+        console.BackupInstant("BACĂU");
+        EXPECT_EQ(host.messages(), Names{"Backup-ul a fost realizat cu succes."});
+        writeBytes(folder.file("kept.bak"), keptBackup);
+        EXPECT_TRUE(testing::archiveHolds(backupFolder + "BACĂU/" + name + ".zip",
+                                          {{name + ".bak", folder.file("kept.bak")}}));
+        EXPECT_TRUE(fs::exists(networkFolder + "BACĂU/" + name + ".zip"));
+        EXPECT_EQ(readBytes(settingsPath), ini);
+    }
+}
+
+TEST(ConsoleText, ServerLoginAndPasswordReachTheDriverAsTheirText) {
+    std::vector<std::string> connectionStrings;
+    for (const testing::SettingsEncoding& encoding : testing::kSettingsEncodings) {
+        SCOPED_TRACE(encoding.name);
+        TemporaryFolder folder;
+        std::string ini;
+        for (const char* line : {"Server=SRV-BACĂU\\ŞCOALA", "User=operaţor", "Parola=parolă"})
+            ini += encoding.encode(line) + "\r\n";
+        writeBytes(folder.file("backup.ini"), ini);
+        testing::FakeOdbc fake;
+        fake.reply = [](const std::string&, const StringList&) {
+            return testing::FakeOdbc::Reply{testing::FakeOdbc::rows({"name"}, {})};
+        };
+        InlineHost host;
+        testing::FakeConsoleView view;
+        ManualClock clock{kMonday0729};
+        Console console{view, host, clock, folder.file("backup.ini"), fake.odbc()};
+        ASSERT_EQ(console.FormCreate(), Console::StartOutcome::Running);
+        ASSERT_EQ(fake.connects().size(), 1u);
+        connectionStrings.push_back(fake.connects()[0].connectionString);
+    }
+    EXPECT_EQ(connectionStrings[0], connectionStrings[1]);
+    for (const char* text : {"SRV-BACĂU\\ŞCOALA", "{operaţor}", "{parolă}"})
+        EXPECT_NE(connectionStrings[0].find(text), std::string::npos)
+            << text << " in " << connectionStrings[0];
 }
 
 // A server's TLS, and how backup.ini's "Criptare" asks the console to meet it.

@@ -28,10 +28,12 @@ const char* const kNoSelection = "Nu este selectata nicio baza de date.";
 // clock the test sets. The list holds ARHIVA, SALES and STOCK, in this order.
 class ConsoleUnderTest {
 public:
+    // backupFolder: the bytes of CaleBAK after the test's folder.
     ConsoleUnderTest(const StandinServer& server, const std::vector<std::string>& lines,
-                     std::optional<bool> notificationArea = false)
+                     std::optional<bool> notificationArea = false,
+                     const std::string& backupFolder = "bak/")
         : clock(kMonday2230) {
-        std::string text = head(server);
+        std::string text = head(server, backupFolder);
         for (const std::string& line : lines)
             text += line + "\r\n";
         writeBytes(iniPath(), text);
@@ -44,9 +46,9 @@ public:
     }
 
     // The lines every settings file here begins with.
-    std::string head(const StandinServer& server) const {
+    std::string head(const StandinServer& server, const std::string& backupFolder = "bak/") const {
         return "Server=" + server.serverName() +
-               "\r\nUser=sa\r\nParola=\r\nCaleBAK=" + folder.file("bak/") + "\r\n";
+               "\r\nUser=sa\r\nParola=\r\nCaleBAK=" + folder.file(backupFolder) + "\r\n";
     }
     std::string iniPath() const { return folder.file("backup.ini"); }
     std::string iniText() const { return readBytes(iniPath()); }
@@ -278,6 +280,27 @@ private slots:
         QTest::mouseClick(console.ui().sbSave, Qt::LeftButton);
         QVERIFY(console.iniText().ends_with("1#SALES,1,0,0,0,0,0,0,0,7,30\r\n"));
         QCOMPARE(QApplication::focusWidget(), hour);
+    }
+
+    void windowsFileShowsItsTextAndAnUnchangedSaveKeepsItsBytes() {
+        // "Bacău" and "Reţea" as a Romanian Windows system writes them.
+        ConsoleUnderTest console(server(),
+                                 {"CaleBAKNet=/net/Re\xFE"
+                                  "ea/",
+                                  "Net=0", "NetOnly=0", "[BAZE]", "1#SALES,1,1,1,1,1,0,0,0,22,30"},
+                                 false, "Bac\xE3u/");
+        const std::string before = console.iniText();
+        const ConsoleControls& ui = console.ui();
+        QCOMPARE(ui.edtCalebak->text(), QString::fromStdString(console.folder.file("Bacău/")));
+        QCOMPARE(ui.edtCaleNet->text(), QString("/net/Reţea/"));
+
+        console.select("SALES");
+        ui.sbSave->click();
+        QCOMPARE(console.iniText(), before);
+        ui.sbBackup->click();
+        QCOMPARE(MessageBoxes::shownTexts(), QStringList{kSuccess});
+        QVERIFY(
+            std::filesystem::exists(console.folder.file("Bacău/SALES/SALES_20060313_223000.zip")));
     }
 
     void saveStoresThePlanWithTheFolderAndNetworkKeys() {

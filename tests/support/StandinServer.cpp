@@ -1,7 +1,7 @@
 #include "tests/support/StandinServer.h"
 
 #include "platform/FileIO.h"
-#include "tests/support/Program.h"
+#include "tests/support/ProgramRun.h"
 #include "tools/sqlstandin/BackupFile.h"
 #include "tools/sqlstandin/CatalogueFile.h"
 #include "tools/sqlstandin/Fields.h"
@@ -35,6 +35,13 @@ std::string freshFolder(const char* prefix = "korvane-standin-") {
     if (::mkdtemp(pattern.data()) == nullptr)
         throw std::runtime_error("cannot create a state folder for the stand-in server");
     return pattern;
+}
+
+void writeLines(const std::string& path, const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    writeWholeFile(path, text, NewFilePermissions::Default);
 }
 
 StandinDatabase toStandin(const sqlstandin::Database& database) {
@@ -116,6 +123,12 @@ void StandinServer::start(const StandinOptions& options) {
     add("--database", options.databases);
     add("--fault", options.faults);
     add("--login", options.logins);
+    if (!options.runAs.empty())
+        add("--run-as", {options.runAs});
+    if (!options.states.empty()) {
+        std::filesystem::create_directories(m_stateFolder);
+        setStates(options.states);
+    }
     if (options.verbose)
         arguments.push_back("--verbose");
     if (options.tls != "none") {
@@ -232,10 +245,11 @@ std::string StandinServer::odbcConnectionString(const std::string& user,
 }
 
 void StandinServer::setFaults(const std::vector<std::string>& lines) const {
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\n";
-    writeWholeFile(m_stateFolder + "/faults", text, NewFilePermissions::Default);
+    writeLines(m_stateFolder + "/faults", lines);
+}
+
+void StandinServer::setStates(const std::vector<std::string>& lines) const {
+    writeLines(m_stateFolder + "/states", lines);
 }
 
 std::vector<std::string> StandinServer::faults() const {

@@ -1,4 +1,4 @@
-#include "tests/support/Program.h"
+#include "tests/support/ProgramRun.h"
 
 #include <cerrno>
 #include <spawn.h>
