@@ -1,6 +1,8 @@
 #include "restore/RestoreTool.h"
 
+#include "common/ConnectFailure.h"
 #include "common/DefaultSettings.h"
+#include "common/SqlEncryption.h"
 #include "platform/AsciiText.h"
 #include "platform/Raised.h"
 
@@ -20,6 +22,7 @@ RestoreTool::RestoreTool(RestoreView& view, Host& host, const Clock& clock,
 
 void RestoreTool::FormCreate() {
     LoadSettings(m_settings, m_settingsPath, RestoreDefaultSettings());
+    m_connection.setEncryption(EncryptionSetting(m_settings));
     m_view.setServer2005Selected(TrimBlanks(GetSetting(m_settings, "TipServer")) == "2005");
     m_view.setServer(GetSetting(m_settings, "Server"));
     // The login lives only in its boxes: never read from the file nor written to it.
@@ -44,7 +47,7 @@ void RestoreTool::cbBackUpClick(bool ticked) {
     const Raised busy(m_busy);
     m_history.hide(m_view.password()); // the later actions reconnect with it
     if (m_connection.OpenSqlLogin(m_view.user(), m_view.password(), m_view.server()) != 0) {
-        m_host.showMessage("Parametrii de conectare sunt incorecti.");
+        m_host.showMessage(ConnectFailedMessage(m_connection.openFailureReason()));
         m_view.setBackUpTicked(false);
         return;
     }

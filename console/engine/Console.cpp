@@ -1,6 +1,8 @@
 #include "console/engine/Console.h"
 
+#include "common/ConnectFailure.h"
 #include "common/DefaultSettings.h"
+#include "common/SqlEncryption.h"
 #include "console/engine/ArchiveRetention.h"
 #include "console/engine/PlanArea.h"
 
@@ -38,8 +40,9 @@ Console::StartOutcome Console::FormCreate() {
     m_view.setNetworkOnlyTicked(isOn(m_settings, "NetOnly"));
     readPlans();
 
+    m_connection.setEncryption(EncryptionSetting(m_settings));
     if (m_connection.OpenWithFallback(user, password, server) == -1) {
-        m_host.showMessage("Parametrii de conectare sunt incorecti.");
+        m_host.showMessage(ConnectFailedMessage(m_connection.openFailureReason()));
         ExitRequested = true;
         return StartOutcome::EndProgram;
     }

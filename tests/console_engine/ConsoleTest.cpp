@@ -15,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <ostream>
 
 namespace korvane {
 namespace {
@@ -32,8 +35,12 @@ using Names = std::vector<std::string>;
 // 2 March 2026 is a Monday.
 const LocalTime kMonday0729{2026, 3, 2, 7, 29, 40};
 
-class ConsoleTest : public ::testing::Test {
+// The console against a stand-in of its own, its settings in a temporary folder.
+class ConsoleFixture {
 protected:
+    explicit ConsoleFixture(testing::StandinOptions options)
+        : server(std::move(options)) {}
+
     // A backup.ini that points at the stand-in, followed by the given lines.
     void writeSettings(const Names& lines, const std::string& password = "") {
         std::string content = "Server=" + server.serverName() +
@@ -54,7 +61,33 @@ protected:
         return names;
     }
 
-    StandinServer server{{.databases = {"SALES", "STOCK"}}};
+    // SALES's plan for 07:30 falls due and the queue runs it: the archive holds the backup the
+    // server wrote, whose .bak is gone.
+    void expectScheduledBackupOfSales() {
+        console.schedule().startMinuteChecks();
+        clock.set(LocalTime{2026, 3, 2, 7, 30, 0});
+        console.schedule().QueueDueBackups(BackupSchedule::CheckForm::Minute);
+        EXPECT_EQ(queued(), Names{"SALES"});
+        EXPECT_TRUE(view.dispatcherTimerEnabled);
+
+        std::string keptBackup;
+        const std::string bak = folder.file("bak/SALES/SALES_20260302_073000.bak");
+        host.onLongOperation = [&] {
+            if (fs::exists(bak) && keptBackup.empty())
+                keptBackup = readBytes(bak);
+        };
+        console.schedule().RunNextQueued();
+
+        const std::string archive = folder.file("bak/SALES/SALES_20260302_073000.zip");
+        EXPECT_FALSE(fs::exists(bak));
+        writeBytes(folder.file("kept.bak"), keptBackup);
+        EXPECT_TRUE(testing::archiveHolds(
+            archive, {{"SALES_20260302_073000.bak", folder.file("kept.bak")}}));
+        EXPECT_TRUE(queued().empty());
+        EXPECT_TRUE(host.messages().empty());
+    }
+
+    StandinServer server;
     TemporaryFolder folder;
     const std::string settingsPath = folder.file("backup.ini");
     InlineHost host;
@@ -63,33 +96,18 @@ protected:
     Console console{view, host, clock, settingsPath};
 };
 
+class ConsoleTest : public ::testing::Test, protected ConsoleFixture {
+protected:
+    ConsoleTest()
+        : ConsoleFixture({.databases = {"SALES", "STOCK"}}) {}
+};
+
 TEST_F(ConsoleTest, ScheduledBackupTakesTheWholeRoad) {
     writeSettings({"Net=0", "[BAZE]", "1#SALES,1,0,0,0,0,0,0,0,07,30"});
     ASSERT_EQ(console.FormCreate(), Console::StartOutcome::Running);
     EXPECT_EQ(view.backupFolderText, folder.file("bak") + "/");
     EXPECT_EQ(itemNames(), (Names{"SALES+", "STOCK"}));
-
-    console.schedule().startMinuteChecks();
-    clock.set(LocalTime{2026, 3, 2, 7, 30, 0});
-    console.schedule().QueueDueBackups(BackupSchedule::CheckForm::Minute);
-    EXPECT_EQ(queued(), Names{"SALES"});
-    EXPECT_TRUE(view.dispatcherTimerEnabled);
-
-    std::string keptBackup;
-    const std::string bak = folder.file("bak/SALES/SALES_20260302_073000.bak");
-    host.onLongOperation = [&] {
-        if (fs::exists(bak) && keptBackup.empty())
-            keptBackup = readBytes(bak);
-    };
-    console.schedule().RunNextQueued();
-
-    const std::string archive = folder.file("bak/SALES/SALES_20260302_073000.zip");
-    EXPECT_FALSE(fs::exists(bak));
-    writeBytes(folder.file("kept.bak"), keptBackup);
-    EXPECT_TRUE(
-        testing::archiveHolds(archive, {{"SALES_20260302_073000.bak", folder.file("kept.bak")}}));
-    EXPECT_TRUE(queued().empty());
-    EXPECT_TRUE(host.messages().empty());
+    expectScheduledBackupOfSales();
     const HistoryLines lines = readHistory(folder.file("istoric.log"));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0][2], "Backup");
@@ -97,11 +115,13 @@ TEST_F(ConsoleTest, ScheduledBackupTakesTheWholeRoad) {
 }
 
 TEST_F(ConsoleTest, MissingSettingsFileIsWrittenWithTheDefaults) {
-    // The default file names "(local)", where no server listens here: the start ends there.
+    // The default file names "(local)", where no server listens here: the start ends there, and
+    // the box says why.
     EXPECT_EQ(console.FormCreate(), Console::StartOutcome::EndProgram);
     EXPECT_EQ(readBytes(settingsPath), JoinSettingsLines(ConsoleDefaultSettings()));
     EXPECT_TRUE(console.plans().empty());
-    EXPECT_EQ(host.messages(), Names{"Parametrii de conectare sunt incorecti."});
+    EXPECT_EQ(host.messages(), Names{"Parametrii de conectare sunt incorecti.\r\n"
+                                     "server not reachable at localhost,1433"});
 }
 
 TEST_F(ConsoleTest, PlansTickTheirDatabasesAndTheFirstItemIsShown) {
@@ -347,6 +367,60 @@ TEST(ConsoleText, ServerLoginAndPasswordReachTheDriverAsTheirText) {
         EXPECT_NE(connectionStrings[0].find(text), std::string::npos)
             << text << " in " << connectionStrings[0];
 }
+
+// A server's TLS, and how backup.ini's "Criptare" asks the console to meet it.
+struct TlsCase {
+    const char* tls;
+    const char* profile;
+    const char* encryptionLine; // "" for none
+    const char* reason;         // the line below the box; nullptr when the console starts
+};
+
+void PrintTo(const TlsCase& c, std::ostream* out) {
+    *out << c.tls << " " << c.profile << " " << c.encryptionLine;
+}
+
+class ConsoleOverTlsTest : public ::testing::TestWithParam<TlsCase>, protected ConsoleFixture {
+protected:
+    ConsoleOverTlsTest()
+        : ConsoleFixture(
+              {.databases = {"SALES"}, .tls = GetParam().tls, .tlsProfile = GetParam().profile}) {}
+};
+
+TEST_P(ConsoleOverTlsTest, StartsAndBacksUpOrSaysWhyTheConnectionFailed) {
+    const TlsCase& c = GetParam();
+    Names lines{"[BAZE]", "1#SALES,1,0,0,0,0,0,0,0,07,30"};
+    if (*c.encryptionLine)
+        lines.insert(lines.begin(), c.encryptionLine);
+    writeSettings(lines, "");
+    if (c.reason) {
+        EXPECT_EQ(console.FormCreate(), Console::StartOutcome::EndProgram);
+        EXPECT_EQ(host.messages(),
+                  Names{std::string("Parametrii de conectare sunt incorecti.\r\n") + c.reason});
+        return;
+    }
+    ASSERT_EQ(console.FormCreate(), Console::StartOutcome::Running);
+    expectScheduledBackupOfSales();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ServersOfEachGeneration, ConsoleOverTlsTest,
+    ::testing::Values(
+        TlsCase{"login-only", "tls1.2", "", nullptr}, TlsCase{"forced", "tls1.2", "", nullptr},
+        TlsCase{"login-only", "tls1.0", "", nullptr}, TlsCase{"forced", "tls1.0", "", nullptr},
+        TlsCase{"forced", "tls1.2", "Criptare=1", nullptr},
+        TlsCase{"none", "tls1.2", "Criptare=1",
+                "TLS handshake failed, or the server offers no encryption (Criptare=1)"},
+        TlsCase{"login-only", "rc4-3des", "Criptare=0", nullptr},
+        TlsCase{"login-only", "rc4-3des", "", "TLS handshake failed"},
+        TlsCase{"forced", "rc4-3des", "Criptare=0", "TLS handshake failed"}),
+    [](const ::testing::TestParamInfo<TlsCase>& info) {
+        std::string name = std::string(info.param.tls) + "_" + info.param.profile + "_" +
+                           (*info.param.encryptionLine ? info.param.encryptionLine : "default");
+        std::replace_if(
+            name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+        return name;
+    });
 
 } // namespace
 } // namespace korvane

@@ -82,6 +82,22 @@ TEST_F(DatabaseRestoreTest, ANewDatabaseIsPutInTheFolderWithOrWithoutItsSeparato
     }
 }
 
+TEST_F(DatabaseRestoreTest, RestoresThroughTheTlsOfEachServerGeneration) {
+    for (const auto& [tls, profile] : {std::pair{"login-only", "tls1.2"},
+                                       {"forced", "tls1.2"},
+                                       {"login-only", "tls1.0"},
+                                       {"forced", "tls1.0"}}) {
+        SCOPED_TRACE(std::string(tls) + " " + profile);
+        prepare("NOU", {.tls = tls, .tlsProfile = profile});
+        host.queueAnswer(true);
+        act([&] { tool->sbRestoreClick(); });
+
+        EXPECT_EQ(host.messages(), StringList{kRestored});
+        expectFilesIn(dataFolder, "NOU");
+        host = InlineHost();
+    }
+}
+
 TEST_F(DatabaseRestoreTest, NoToTheRestoreQuestionLeavesTheNewEmptyDatabaseSizedForTheServer) {
     // Where the chosen size is below what the server's model needs (error 1803), the database is
     // made at the server's own minimum.
@@ -239,6 +255,22 @@ TEST_F(DatabaseRestoreTest, FailuresOfTheServerEndTheRestoreWithoutSavingAnythin
         EXPECT_THAT(line[3], ::testing::HasSubstr("eroare=" + c.message));
         host = InlineHost();
     }
+}
+
+TEST_F(DatabaseRestoreTest, AFailedHandshakeIsNamedInTheErrorThatEndsTheRestore) {
+    // The backup is made while the server answers without TLS; then it offers RC4 and 3DES only.
+    prepare("NOU", {.faults = {"tls none"}, .tls = "login-only", .tlsProfile = "rc4-3des"});
+    server->setFaults({});
+    act([&] {
+        try {
+            tool->sbRestoreClick();
+            ADD_FAILURE() << "the restore went through";
+        } catch (const SqlError& error) {
+            EXPECT_STREQ(error.what(), "Unable to connect to data source\r\nTLS handshake failed");
+        }
+    });
+    EXPECT_FALSE(server->database("NOU"));
+    expectSettingsUntouched();
 }
 
 TEST_F(DatabaseRestoreTest, AFailedOptionStepStillCountsAsARestoreAndIsShownAfterIt) {
