@@ -24,6 +24,9 @@ void writeWholeFile(const std::string& path, std::string_view bytes,
 bool copyFileWithoutOverwrite(const std::string& source, const std::string& target,
                               const std::function<void()>& betweenBlocks = {});
 
+// Removes the file at path; throws FileError when it cannot, also when there is none.
+void removeFile(const std::string& path);
+
 // The folder part of a path, without its trailing separator; "." for a bare name.
 std::string parentFolder(const std::string& path);
 

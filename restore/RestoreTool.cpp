@@ -15,8 +15,9 @@ RestoreTool::RestoreTool(RestoreView& view, Host& host, const Clock& clock,
     , m_settingsPath(std::move(settingsPath))
     , m_connection(host, SqlTimeouts::restoreTool())
     , m_zip(host)
-    , m_frame(host, m_connection, [this] { SaveToolSettings(); })
-    , m_restore(view, host, m_connection, m_frame, m_knownDatabases)
+    , m_history(m_settingsPath, kProgramName, clock)
+    , m_frame(host, m_connection, m_history, [this] { SaveToolSettings(); })
+    , m_restore(view, host, m_connection, m_frame, m_knownDatabases, clock)
     , m_backUp(view, host, m_connection, m_zip, clock, m_frame) {}
 
 void RestoreTool::FormCreate() {
@@ -44,6 +45,7 @@ void RestoreTool::cbBackUpClick(bool ticked) {
         return;
     }
     const Raised busy(m_busy);
+    m_history.hide(m_view.password()); // the later actions reconnect with it
     if (m_connection.OpenSqlLogin(m_view.user(), m_view.password(), m_view.server()) != 0) {
         m_host.showMessage(ConnectFailedMessage(m_connection.openFailureReason()));
         m_view.setBackUpTicked(false);
@@ -78,6 +80,7 @@ void RestoreTool::sbDeleteClick() {
 
 void RestoreTool::run(const std::function<void()>& action) {
     const Raised busy(m_busy);
+    m_history.hide(m_view.password());
     action();
 }
 

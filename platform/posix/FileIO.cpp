@@ -109,6 +109,11 @@ bool copyFileWithoutOverwrite(const std::string& source, const std::string& targ
     }
 }
 
+void removeFile(const std::string& path) {
+    if (::unlink(path.c_str()) != 0)
+        throw FileError("Cannot remove", path, errno);
+}
+
 std::string parentFolder(const std::string& path) {
     const auto slash = path.find_last_of('/');
     if (slash == std::string::npos)

@@ -8,6 +8,7 @@
 #include "tests/support/ArchiveCheck.h"
 #include "tests/support/FakeConsoleView.h"
 #include "tests/support/FakeOdbc.h"
+#include "tests/support/HistoryFile.h"
 #include "tests/support/SettingsEncodings.h"
 #include "tests/support/StandinServer.h"
 #include "tests/support/TemporaryFolder.h"
@@ -23,7 +24,9 @@ namespace korvane {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::HistoryLines;
 using testing::readBytes;
+using testing::readHistory;
 using testing::StandinServer;
 using testing::TemporaryFolder;
 using testing::writeBytes;
@@ -105,6 +108,10 @@ TEST_F(ConsoleTest, ScheduledBackupTakesTheWholeRoad) {
     EXPECT_EQ(view.backupFolderText, folder.file("bak") + "/");
     EXPECT_EQ(itemNames(), (Names{"SALES+", "STOCK"}));
     expectScheduledBackupOfSales();
+    const HistoryLines lines = readHistory(folder.file("istoric.log"));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0][2], "Backup");
+    EXPECT_EQ(lines[0][4], "OK");
 }
 
 TEST_F(ConsoleTest, MissingSettingsFileIsWrittenWithTheDefaults) {
@@ -195,6 +202,62 @@ TEST_F(ConsoleTest, BackupInstantSaysHowItWentAndRefusesWhileAJobRuns) {
     host.onLongOperation = {};
     console.BackupInstant("GONE");
     EXPECT_EQ(host.messages().back(), "A intervenit o eroare. Verificati parametrii!");
+
+    const HistoryLines lines = readHistory(folder.file("istoric.log"));
+    ASSERT_EQ(lines.size(), 2u) << "a refused click starts no job";
+    EXPECT_EQ((Names{lines[0][2], lines[0][3], lines[0][4]}),
+              (Names{"Backup instant", "SALES", "OK"}));
+    EXPECT_EQ((Names{lines[1][2], lines[1][3], lines[1][4]}),
+              (Names{"Backup instant", "GONE", "EROARE"}));
+}
+
+TEST_F(ConsoleTest, DaysToKeepAreReadAtStartAndTheirLineOutlivesAPlanSave) {
+    struct Case {
+        const char* line;
+        bool removes;
+    };
+    const Case cases[] = {
+        {"PastreazaZile=7", true}, {"pastreazazile=+7", true}, {nullptr, false},
+        {"PastreazaZile=", false}, {"PastreazaZile=0", false}, {"PastreazaZile=7 zile", false},
+    };
+    const std::string old = folder.file("bak/SALES/SALES_20260101_000000.zip");
+    int second = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line ? c.line : "no key");
+        Names lines{"[BAZE]", "1#SALES,1,0,0,0,0,0,0,0,07,30"};
+        if (c.line)
+            lines.insert(lines.begin(), c.line);
+        writeSettings(lines);
+        fs::create_directories(folder.file("bak/SALES"));
+        writeBytes(old, "an archive of January");
+        clock.set(LocalTime{2026, 3, 2, 7, 30, ++second});
+        Console started(view, host, clock, settingsPath);
+        ASSERT_EQ(started.FormCreate(), Console::StartOutcome::Running);
+        started.BackupInstant("SALES");
+        EXPECT_EQ(host.messages().back(), "Backup-ul a fost realizat cu succes.");
+        EXPECT_EQ(fs::exists(old), !c.removes);
+
+        const std::string before = readBytes(settingsPath);
+        TpDataBase plan = ParsePlanLine("2#SALES,0,1,0,0,0,0,0,0,08,00", 0);
+        SavePlan(started.settings(), settingsPath, started.plans(), plan, {});
+        EXPECT_EQ(readBytes(settingsPath), before + "2#SALES,0,1,0,0,0,0,0,0,08,00\r\n")
+            << "every other line, the key's among them, stays as it was";
+    }
+}
+
+TEST_F(ConsoleTest, ThePasswordNeverReachesTheHistory) {
+    const StandinServer guarded{{.databases = {"SALES"}, .logins = {"backup:S3cret!"}}};
+    writeBytes(settingsPath, "Server=" + guarded.serverName() +
+                                 "\r\nUser=backup\r\nParola=S3cret!\r\nCaleBAK=" +
+                                 folder.file("bak") + "/\r\n[BAZE]\r\n");
+    ASSERT_EQ(console.FormCreate(), Console::StartOutcome::Running);
+    guarded.setFaults({"fail backup 3201 Cannot open backup device 'S3cret!'."});
+    console.BackupInstant("SALES");
+
+    const std::string history = readBytes(folder.file("istoric.log"));
+    EXPECT_EQ(history.find("S3cret"), std::string::npos) << history;
+    EXPECT_NE(history.find("eroare=Cannot open backup device '***'."), std::string::npos)
+        << history;
 }
 
 TEST_F(ConsoleTest, DatabasesThatAreNotOnlineArePassedOverQuietlyAndAReadOnlyOneIsArchived) {

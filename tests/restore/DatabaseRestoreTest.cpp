@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 namespace korvane::testing {
@@ -72,6 +74,10 @@ TEST_F(DatabaseRestoreTest, ANewDatabaseIsPutInTheFolderWithOrWithoutItsSeparato
         EXPECT_EQ(GetSetting(saved, "CaleFisiereBD"), dataFolder + separator);
         EXPECT_EQ(GetSetting(saved, "CaleFisierBak"), backupFile);
         EXPECT_EQ(GetSetting(saved, "DataBases"), "SALES,STOCK,NOU");
+        EXPECT_EQ(lastLine(), (HistoryLine{"Restore", "NOU", "OK",
+                                           "bak=" + backupFile + "; date=" + dataFolder +
+                                               "/NOU_DATA.MDF; log=" + dataFolder +
+                                               "/NOU_LOG.LDF; restore=0s"}));
         host = InlineHost();
     }
 }
@@ -117,6 +123,7 @@ TEST_F(DatabaseRestoreTest, NoToTheRestoreQuestionLeavesTheNewEmptyDatabaseSized
         EXPECT_EQ(std::filesystem::file_size(dataFolder + "/NOU_LOG.LDF"),
                   c.logMegabytes * 1024u * 1024u);
         expectSettingsUntouched();
+        EXPECT_TRUE(history().empty()) << "a restore called off leaves no line";
         host = InlineHost();
     }
 }
@@ -172,6 +179,9 @@ TEST_F(DatabaseRestoreTest, AnEmptyFolderCannotBeCreatedAndEndsTheRestoreWithTha
     EXPECT_TRUE(host.messages().empty());
     EXPECT_FALSE(server->database("NOU"));
     expectSettingsUntouched();
+    EXPECT_EQ(lastLine(), (HistoryLine{"Restore", "NOU", "EROARE",
+                                       "eroare=Cannot create the folder '': " +
+                                           std::string(std::strerror(ENOENT))}));
 }
 
 TEST_F(DatabaseRestoreTest, AMissingBackupFileIsNamedBeforeTheServerIsAsked) {
@@ -183,6 +193,9 @@ TEST_F(DatabaseRestoreTest, AMissingBackupFileIsNamedBeforeTheServerIsAsked) {
         EXPECT_EQ(host.messages().back(),
                   "Fisierul de back-up nu exista\r\nVa rugam sa-l alegeti?");
         EXPECT_TRUE(host.questions().empty());
+        EXPECT_EQ(lastLine(),
+                  (HistoryLine{"Restore", "NOU", "EROARE",
+                               "eroare=Fisierul de back-up nu exista | Va rugam sa-l alegeti?"}));
     }
     EXPECT_FALSE(server->database("NOU"));
     expectSettingsUntouched();
@@ -237,6 +250,9 @@ TEST_F(DatabaseRestoreTest, FailuresOfTheServerEndTheRestoreWithoutSavingAnythin
         }
         EXPECT_EQ(server->database("NOU").has_value(), c.created);
         expectSettingsUntouched();
+        const HistoryLine line = lastLine();
+        EXPECT_EQ(line[2], "EROARE");
+        EXPECT_THAT(line[3], ::testing::HasSubstr("eroare=" + c.message));
         host = InlineHost();
     }
 }
@@ -271,6 +287,10 @@ TEST_F(DatabaseRestoreTest, AFailedOptionStepStillCountsAsARestoreAndIsShownAfte
     });
     EXPECT_EQ(host.messages(), StringList{kRestored});
     EXPECT_EQ(GetSetting(SplitSettingsLines(settingsFile()), "DataBases"), "SALES,STOCK,NOU");
+    const HistoryLine line = lastLine();
+    EXPECT_EQ(line[2], "OK") << "the database is restored";
+    EXPECT_THAT(line[3], ::testing::EndsWith(
+                             "; restore=0s; avertisment=The database 'NOU' does not exist."));
 }
 
 TEST_F(DatabaseRestoreTest, AServerWithoutSpDboptionGetsSimpleRecoveryAndNoErrorBox) {

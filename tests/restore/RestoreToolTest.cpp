@@ -133,6 +133,7 @@ TEST_F(RestoreToolTest, SavingWritesBackWhatNobodyChangedByteForByte) {
                          "DataBases=SALES, \xCEntrepozit,Hr",
                          "Backup=0",
                          "CRIPTARE=1",
+                         "PastreazaZile=14",
                          "[BAZE]",
                          "1#SALES,1,1,1,1,1,0,0,0,22,30"};
     writeBytes(settingsPath, JoinSettingsLines(lines));
