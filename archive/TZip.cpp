@@ -2,6 +2,7 @@
 
 #include "archive/ArchiveWriter.h"
 #include "archive/EntryData.h"
+#include "archive/EntryName.h"
 #include "archive/SourceReader.h"
 #include "archive/ZipDirectory.h"
 #include "archive/ZipErrors.h"
@@ -65,12 +66,6 @@ Effort effortOf(TDeflateType type) {
     return {Z_DEFAULT_COMPRESSION, 0x0};
 }
 
-std::uint16_t nameFlagsOf(const std::string& name) {
-    const bool ascii = std::all_of(name.begin(), name.end(),
-                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    return ascii ? 0 : zip::kFlagUtf8Name;
-}
-
 // Whether the local header must carry 64-bit sizes: decided before the data is written, with
 // room for Deflate's worst-case growth.
 bool needsZip64Sizes(std::uint64_t size) {
@@ -97,7 +92,7 @@ private:
     void checkpoint() { m_zip.m_host.longOperationCheckpoint(); }
     // The new entry's central header; nothing when the file could not be read.
     std::optional<std::string> writeNewEntry(ArchiveWriter& writer, const std::string& filePath,
-                                             const FileStatus& file);
+                                             const zip::StoredName& name, const FileStatus& file);
 
     TZip& m_zip;
     std::vector<ZipFailure>& m_reports;
@@ -153,7 +148,8 @@ int TZip::Operation::run(const std::string& archivePath, const std::string& file
     if (!file || (file->attributes & kAttributeDirectory) ||
         !meetsAttributeFilter(file->attributes))
         return fail(kErrorNothingToDo, filePath);
-    if (const ZipEntry* same = directory.findIgnoringCase(bareName(filePath))) {
+    const zip::StoredName name = zip::storedNameOf(bareName(filePath));
+    if (const ZipEntry* same = directory.findIgnoringCase(zip::readableName(name))) {
         const bool unchanged =
             same->uncompressedSize == file->size &&
             same->dosDateTime == dosDateTime(file->lastWrite) &&
@@ -172,7 +168,7 @@ int TZip::Operation::run(const std::string& archivePath, const std::string& file
             entry.centralHeader, entry.storedName, entry.centralExtra, entry.comment,
             entry.uncompressedSize, entry.compressedSize, offset);
     }
-    const std::optional<std::string> added = writeNewEntry(*writer, filePath, *file);
+    const std::optional<std::string> added = writeNewEntry(*writer, filePath, name, *file);
     if (!added)
         return 0;
     centralDirectory += *added;
@@ -188,6 +184,7 @@ int TZip::Operation::run(const std::string& archivePath, const std::string& file
 
 std::optional<std::string> TZip::Operation::writeNewEntry(ArchiveWriter& writer,
                                                           const std::string& filePath,
+                                                          const zip::StoredName& name,
                                                           const FileStatus& file) {
     std::optional<FileReader> source;
     try {
@@ -196,18 +193,17 @@ std::optional<std::string> TZip::Operation::writeNewEntry(ArchiveWriter& writer,
         fail(kErrorOpening, filePath);
         return std::nullopt;
     }
-    const std::string name = bareName(filePath);
     const std::uint64_t offset = writer.position();
     const bool zip64 = needsZip64Sizes(file.size);
     zip::EntryFields fields;
     fields.dosDateTime = dosDateTime(file.lastWrite);
     fields.uncompressedSize = file.size;
-    writer.write(zip::localHeader(fields, name, zip64)); // rewritten once the data is known
+    writer.write(zip::localHeader(fields, name.bytes, zip64)); // rewritten once the data is known
 
     EntryData data;
     try {
         SourceReader reader(*source, file.size, [this] { checkpoint(); });
-        data = writeEntryData(reader, levelFor(name), writer, m_zip.m_verifyNewEntry);
+        data = writeEntryData(reader, levelFor(name.bytes), writer, m_zip.m_verifyNewEntry);
     } catch (const ZipFailure& failure) {
         if (failure.code != kErrorReading)
             throw;
@@ -215,13 +211,17 @@ std::optional<std::string> TZip::Operation::writeNewEntry(ArchiveWriter& writer,
         return std::nullopt;
     }
     fields.method = data.method;
-    fields.flags = nameFlagsOf(name);
+    fields.flags = name.flags;
     if (data.method == zip::kMethodDeflated)
         fields.flags |= effortOf(m_zip.DeflateType).flags;
     fields.crc32 = data.crc32;
     fields.compressedSize = data.compressedSize;
-    writer.writeCheckedAt(offset, zip::localHeader(fields, name, zip64));
-    return zip::newCentralHeader(fields, name, file.attributes & kStoredAttributeMask, offset);
+    writer.writeCheckedAt(offset, zip::localHeader(fields, name.bytes, zip64));
+    // A Unix host's readers take the file's mode from the upper half.
+    std::uint32_t attributes = file.attributes & kStoredAttributeMask;
+    if (name.host == zip::kHostUnix)
+        attributes |= file.mode << 16;
+    return zip::newCentralHeader(fields, name.bytes, name.host, attributes, offset);
 }
 
 TZip::TZip(Host& host)

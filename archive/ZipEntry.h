@@ -8,7 +8,7 @@ namespace korvane {
 // One entry of an existing archive as its central directory lists it.
 struct ZipEntry {
     std::string storedName; // the name's bytes as the archive holds them
-    std::string name;       // the same name in UTF-8
+    std::string name;       // the name it stands for, in UTF-8 (see readableName)
     std::uint16_t flags = 0;
     std::uint16_t method = 0;
     std::uint32_t dosDateTime = 0;

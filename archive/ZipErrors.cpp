@@ -12,14 +12,19 @@ std::string zipErrorText(int code) {
         return "Disk full";
     case kErrorNotAccessible:
         return "is not accessible";
+    case kErrorFileNotFound:
+        return "File not found";
     case kErrorOpening:
         return "Error opening file";
     case kErrorReading:
         return "Error reading file or unexpected end of file";
     case kErrorNothingToDo:
+    case kErrorNothingToDoAlso:
         return "Nothing to do";
     case kErrorRequiredEvent:
         return "Required event not assigned";
+    case kErrorUnsupportedMethod:
+        return "Unsupported compression method";
     case kErrorDataMismatch:
         return "archive data does not match the backup file";
     default:

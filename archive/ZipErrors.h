@@ -4,16 +4,20 @@
 
 namespace korvane {
 
-// The codes that the archive writer reports to its error handler.
+// The codes of the archive writer's error table, each with its text; the writer reports some of
+// them to its error handler.
 enum ZipErrorCode : int {
     kErrorWriting = 25136,
     kErrorInvalidDirectory = 25158,
     kErrorDiskFull = 25160,
     kErrorNotAccessible = 25170,
+    kErrorFileNotFound = 25192,
     kErrorOpening = 25235,
     kErrorReading = 25236,
     kErrorNothingToDo = 25268,
     kErrorRequiredEvent = 25270,
+    kErrorUnsupportedMethod = 25326,
+    kErrorNothingToDoAlso = 26859, // a second code with the same text
     // Ours: the new entry, read back and inflated, differs from the file it was made from.
     kErrorDataMismatch = 25900,
 };

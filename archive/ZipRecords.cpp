@@ -118,7 +118,7 @@ std::string localHeader(const EntryFields& fields, std::string_view name, bool z
     return header;
 }
 
-std::string newCentralHeader(const EntryFields& fields, std::string_view name,
+std::string newCentralHeader(const EntryFields& fields, std::string_view name, std::uint8_t host,
                              std::uint32_t externalAttributes, std::uint64_t offset) {
     std::vector<std::uint64_t> bigSizes;
     if (fields.uncompressedSize >= kMax32)
@@ -130,7 +130,7 @@ std::string newCentralHeader(const EntryFields& fields, std::string_view name,
 
     std::string image;
     putLe32(image, kCentralHeaderSignature);
-    putLe16(image, versionFor(zip64)); // made by MS-DOS (high byte 0)
+    putLe16(image, static_cast<std::uint16_t>(host << 8 | versionFor(zip64)));
     putSharedFields(image, versionFor(zip64), fields, slot32(fields.compressedSize),
                     slot32(fields.uncompressedSize), name);
     putLe16(image, static_cast<std::uint16_t>(extra.size()));

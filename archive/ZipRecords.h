@@ -21,6 +21,7 @@ inline constexpr std::size_t kZip64EndRecordSize = 56;
 inline constexpr std::size_t kZip64LocatorSize = 20;
 
 inline constexpr std::uint16_t kZip64ExtraId = 0x0001;
+inline constexpr std::uint16_t kUnicodePathExtraId = 0x7075;
 inline constexpr std::uint16_t kMax16 = 0xFFFF;
 inline constexpr std::uint32_t kMax32 = 0xFFFFFFFF;
 
@@ -30,6 +31,8 @@ inline constexpr std::uint16_t kMethodStored = 0;
 inline constexpr std::uint16_t kMethodDeflated = 8;
 inline constexpr std::uint16_t kVersionDefault = 20;
 inline constexpr std::uint16_t kVersionZip64 = 45;
+inline constexpr std::uint8_t kHostMsDos = 0;
+inline constexpr std::uint8_t kHostUnix = 3;
 
 void putLe16(std::string& out, std::uint16_t value);
 void putLe32(std::string& out, std::uint32_t value);
@@ -63,8 +66,8 @@ struct EntryFields {
 // A local header with its name; with zip64Sizes both sizes are in a Zip64 extra block.
 std::string localHeader(const EntryFields& fields, std::string_view name, bool zip64Sizes);
 
-// The central header of a new entry at offset, with its name and extra field.
-std::string newCentralHeader(const EntryFields& fields, std::string_view name,
+// The central header of a new entry at offset, with its name and extra field, made by host.
+std::string newCentralHeader(const EntryFields& fields, std::string_view name, std::uint8_t host,
                              std::uint32_t externalAttributes, std::uint64_t offset);
 
 // A central header (46-byte image, name, extra field, comment) moved to a new local header

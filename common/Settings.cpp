@@ -2,7 +2,10 @@
 
 #include "platform/AsciiText.h"
 #include "platform/FileIO.h"
+#include "platform/Utf8.h"
+#include "platform/Windows1250.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace korvane {
@@ -19,7 +22,24 @@ std::optional<std::size_t> findKeyLine(const Settings& settings, std::string_vie
     return std::nullopt;
 }
 
+bool holdsEightBitText(const Settings& settings) {
+    return std::any_of(settings.begin(), settings.end(),
+                       [](const std::string& line) { return !isValidUtf8(line); });
+}
+
 } // namespace
+
+std::string DecodeSettingText(std::string_view bytes) {
+    return isValidUtf8(bytes) ? std::string(bytes) : windows1250ToUtf8(bytes);
+}
+
+std::string EncodeSettingText(const Settings& settings, std::string_view text) {
+    if (holdsEightBitText(settings))
+        if (std::optional<std::string> bytes = utf8ToWindows1250(text))
+            if (*bytes == text || !isValidUtf8(*bytes))
+                return *bytes;
+    return std::string(text);
+}
 
 Settings SplitSettingsLines(std::string_view content) {
     content = content.substr(0, content.find('\0'));
@@ -65,7 +85,7 @@ std::string GetSetting(const Settings& settings, std::string_view key) {
     const auto index = findKeyLine(settings, key);
     if (!index)
         return {};
-    return settings[*index].substr(key.size() + 1);
+    return DecodeSettingText(std::string_view(settings[*index]).substr(key.size() + 1));
 }
 
 void SetSetting(Settings& settings, std::string_view key, std::string_view value) {
@@ -75,7 +95,11 @@ void SetSetting(Settings& settings, std::string_view key, std::string_view value
             settings.erase(settings.begin() + static_cast<std::ptrdiff_t>(*index));
         return;
     }
-    std::string line = std::string(key) + "=" + std::string(value);
+    const std::string_view oldValue =
+        index ? std::string_view(settings[*index]).substr(key.size() + 1) : std::string_view();
+    const bool unchanged = index && DecodeSettingText(oldValue) == value;
+    std::string line = std::string(key) + "=" +
+                       (unchanged ? std::string(oldValue) : EncodeSettingText(settings, value));
     if (index)
         settings[*index] = std::move(line);
     else

@@ -7,9 +7,18 @@
 
 namespace korvane {
 
-// The lines of backup.ini in file order, each without its line end. Lines are bytes: a value in
-// any 8-bit code page or in UTF-8 comes back unchanged when the file is saved.
+// The lines of backup.ini in file order, each without its line end. Lines are bytes, as the file
+// holds them; values are read out of them as text (UTF-8) and a value left as it was goes back
+// with its very bytes.
 using Settings = StringList;
+
+// The text of a value's bytes, in UTF-8: bytes that are valid UTF-8 are read as UTF-8, any others
+// as Windows-1250, the code page of the Romanian Windows systems the file comes from.
+std::string DecodeSettingText(std::string_view bytes);
+// The bytes of a new or changed text, in the encoding the file already uses: Windows-1250 when a
+// line holds 8-bit bytes that are not UTF-8, UTF-8 otherwise. A text that Windows-1250 cannot
+// hold, or whose Windows-1250 bytes would read back as UTF-8, is written in UTF-8.
+std::string EncodeSettingText(const Settings& settings, std::string_view text);
 
 // The lines of a settings file's content: a line ends at CR LF, a lone CR or a lone LF; a NUL ends
 // the content.
@@ -25,11 +34,12 @@ void LoadSettings(Settings& settings, const std::string& path, const Settings& d
 // FileError. A new file is readable and writable by its owner only: it holds a password.
 void SaveSettings(const std::string& path, const Settings& settings);
 
-// The value of the first line whose key (the text before its first "=") equals key, ignoring the
-// case of ASCII letters; empty when there is none.
+// The value, as text, of the first line whose key (the text before its first "=") equals key,
+// ignoring the case of ASCII letters; empty when there is none.
 std::string GetSetting(const Settings& settings, std::string_view key);
 // Replaces the first matching line with key "=" value in the caller's spelling, or appends it as
-// the last line. An empty value removes the matching line.
+// the last line. A value that reads as the old one keeps the old bytes; any other is encoded as
+// EncodeSettingText says. An empty value removes the matching line.
 void SetSetting(Settings& settings, std::string_view key, std::string_view value);
 
 } // namespace korvane

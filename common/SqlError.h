@@ -2,6 +2,7 @@
 
 #include "common/Odbc.h"
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -24,6 +25,18 @@ private:
     std::vector<long> m_errorNumbers;
 };
 
+// A connection that did not open: the driver's text, followed on a line of its own by the reason
+// in plain words unless the server refused the login.
+class ConnectError : public SqlError {
+public:
+    ConnectError(const std::string& driverText, std::string reason);
+    // Empty when the server refused the login.
+    const std::string& reason() const { return m_reason; }
+
+private:
+    std::string m_reason;
+};
+
 // A record that only informs (progress, "Changed database context ..."): never an error.
 bool IsInformational(const OdbcRecord& record);
 // A record's message without the "[vendor][component]" prefixes ODBC puts before it: the text the
@@ -35,5 +48,10 @@ std::string MessageText(const OdbcRecord& record);
 std::string ErrorText(const OdbcRecords& records);
 // The native error numbers of the error records, in order.
 std::vector<long> ErrorNumbers(const OdbcRecords& records);
+
+// Runs command; when the server refuses it with that error number (a command an older or newer
+// release does not take), runs the other way round instead. Other failures go on to the caller.
+void RunOrOnRefusal(long errorNumber, const std::function<void()>& command,
+                    const std::function<void()>& otherWay);
 
 } // namespace korvane

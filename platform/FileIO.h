@@ -29,6 +29,9 @@ bool copyFileWithoutOverwrite(const std::string& source, const std::string& targ
 bool sameContent(const std::string& first, const std::string& second,
                  const std::function<void()>& betweenBlocks = {});
 
+// Removes the file at path; throws FileError when it cannot, also when there is none.
+void removeFile(const std::string& path);
+
 // The folder part of a path, without its trailing separator; "." for a bare name.
 std::string parentFolder(const std::string& path);
 

@@ -23,6 +23,7 @@ struct FileStatus {
     std::uint32_t attributes = 0;
     std::uint64_t size = 0;
     TimePoint lastWrite;
+    std::uint32_t mode = 0; // the POSIX file type and permission bits
 };
 
 // What the system knows of a file or folder; nothing when it does not exist.

@@ -2,16 +2,19 @@
 
 #include "platform/FileError.h"
 #include "platform/FileStatus.h"
+#include "platform/ServerFolders.h"
 #include "restore/ToolPaths.h"
 
 #include <cerrno>
-#include <filesystem>
 
 namespace korvane {
 namespace {
 
 // The server's answer for a procedure it does not have.
 constexpr long kNoSuchProcedure = 2812;
+// The server's answer for a primary file smaller than its model database, which is 8 MB from
+// SQL Server 2016 on.
+constexpr long kPrimaryFileTooSmall = 1803;
 
 std::optional<SqlError> failureOf(const std::function<void()>& command) {
     try {
@@ -25,17 +28,20 @@ std::optional<SqlError> failureOf(const std::function<void()>& command) {
 } // namespace
 
 DatabaseRestore::DatabaseRestore(const RestoreView& view, Host& host, SqlConnection& connection,
-                                 ActionFrame& frame, KnownDatabases& knownDatabases)
+                                 ActionFrame& frame, KnownDatabases& knownDatabases,
+                                 const Clock& clock)
     : m_view(view)
     , m_host(host)
     , m_connection(connection)
     , m_frame(frame)
-    , m_knownDatabases(knownDatabases) {}
+    , m_knownDatabases(knownDatabases)
+    , m_clock(clock) {}
 
 void DatabaseRestore::sbRestoreClick() {
     const Request request = readRequest();
     std::optional<SqlError> optionFailure;
     m_frame.run(
+        "Restore", request.dbName,
         [&] {
             if (!restore(request))
                 return false;
@@ -58,10 +64,8 @@ DatabaseRestore::Request DatabaseRestore::readRequest() const {
 bool DatabaseRestore::restore(const Request& request) {
     if (!folderReady(request.folder))
         return false;
-    if (!regularFileExists(request.backupFile)) {
-        m_host.showMessage("Fisierul de back-up nu exista\r\nVa rugam sa-l alegeti?");
-        return false;
-    }
+    if (!regularFileExists(request.backupFile))
+        return m_frame.refuse("Fisierul de back-up nu exista\r\nVa rugam sa-l alegeti?");
     // When neither login works, the next command says why.
     m_connection.OpenWithFallback(m_view.user(), m_view.password(), m_view.server());
 
@@ -73,9 +77,15 @@ bool DatabaseRestore::restore(const Request& request) {
     if (!m_host.askYesNo("Baza de date exista\r\nDoriti sa fie restaurata?"))
         return false;
     readLogicalNames(request.backupFile, files);
+    HistoryEntry& entry = m_frame.entry();
+    entry.add("bak", request.backupFile);
+    entry.add("date", files.dataFile);
+    entry.add("log", files.logFile);
     return m_frame.commandsSucceed([&] {
-        m_connection.ExecuteCommand(
-            RestoreDatabaseCommand(request.dbName, request.backupFile, files));
+        entry.timed("restore", m_clock, [&] {
+            m_connection.ExecuteMaintenanceCommand(
+                RestoreDatabaseCommand(request.dbName, request.backupFile, files));
+        });
     });
 }
 
@@ -89,14 +99,21 @@ bool DatabaseRestore::folderReady(const std::string& folder) {
         throw FileError("Cannot create the folder", folder, ENOENT);
     // A folder that cannot be made shows up as the server's error when it writes the files.
     std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
+    createServerFolders(folder, ignored);
     return true;
 }
 
 bool DatabaseRestore::create(const Request& request, const DatabaseFiles& files) {
+    const auto createSized = [&](std::optional<int> dataSizeMegabytes) {
+        m_connection.ExecuteMaintenanceCommand(
+            CreateDatabaseCommand(request.dbName, files, dataSizeMegabytes));
+    };
+    // Where the chosen size is below what the server's model needs, the server's own minimum
+    // does; the restore then gives the files their real size anyway.
     return m_frame.commandsSucceed([&] {
-        m_connection.ExecuteCommand(
-            CreateDatabaseCommand(request.dbName, files, request.dataSizeMegabytes));
+        RunOrOnRefusal(
+            kPrimaryFileTooSmall, [&] { createSized(request.dataSizeMegabytes); },
+            [&] { createSized(std::nullopt); });
     });
 }
 
@@ -115,11 +132,12 @@ void DatabaseRestore::readLogicalNames(const std::string& backupFile, DatabaseFi
 }
 
 std::optional<SqlError> DatabaseRestore::setTruncateLogOption(const std::string& dbName) {
-    std::optional<SqlError> failure =
-        failureOf([&] { m_connection.ExecuteCommand(TruncateLogOnCheckpointCommand(dbName)); });
-    if (failure && failure->hasErrorNumber(kNoSuchProcedure))
-        failure = failureOf([&] { m_connection.ExecuteCommand(SimpleRecoveryCommand(dbName)); });
-    return failure;
+    return failureOf([&] {
+        RunOrOnRefusal(
+            kNoSuchProcedure,
+            [&] { m_connection.ExecuteCommand(TruncateLogOnCheckpointCommand(dbName)); },
+            [&] { m_connection.ExecuteCommand(SimpleRecoveryCommand(dbName)); });
+    });
 }
 
 } // namespace korvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "archive/TZip.h"
+#include "common/JobHistory.h"
 #include "common/Settings.h"
 #include "common/SqlConnection.h"
 #include "platform/Clock.h"
@@ -10,7 +11,6 @@
 #include "restore/DatabaseRestore.h"
 #include "restore/KnownDatabases.h"
 #include "restore/RestoreView.h"
-#include "restore/SettingsTexts.h"
 
 #include <functional>
 #include <string>
@@ -18,9 +18,12 @@
 namespace korvane {
 
 // What the restore tool keeps for its whole run: its settings, the names it remembers, its
-// connection and archive writer, and the handlers its window calls.
+// connection, archive writer and history, and the handlers its window calls.
 class RestoreTool {
 public:
+    // How the history names this program.
+    static constexpr const char* kProgramName = "KorvaneRestore";
+
     RestoreTool(RestoreView& view, Host& host, const Clock& clock, std::string settingsPath);
 
     // Fills the window from the settings file (written with the default lines when missing) and
@@ -46,17 +49,15 @@ public:
 
 private:
     void run(const std::function<void()>& action);
-    std::string text(const char* key);
-    void store(const char* key, const std::string& text);
 
     RestoreView& m_view;
     Host& m_host;
     const std::string m_settingsPath;
     Settings m_settings;
-    SettingsTexts m_texts;
     KnownDatabases m_knownDatabases;
     SqlConnection m_connection;
     TZip m_zip;
+    JobHistory m_history;
     ActionFrame m_frame;
     DatabaseRestore m_restore;
     BackUpActions m_backUp;

@@ -15,7 +15,7 @@ struct DatabaseItem {
 };
 
 // The console window as the engine sees it: the controls it reads when it needs them and the few
-// it sets at start-up. The window implements it; tests use a plain fake.
+// it sets at start-up. Texts are UTF-8. The window implements it; tests use a plain fake.
 class ConsoleView {
 public:
     virtual ~ConsoleView() = default;
@@ -30,7 +30,7 @@ public:
     // The dispatcher timer (Timer3).
     virtual void setDispatcherTimerEnabled(bool enabled) = 0;
 
-    // Set by start-up. Texts are the bytes of backup.ini.
+    // Set by start-up.
     virtual void setBackupFolder(const std::string& text) = 0;
     virtual void setNetworkFolder(const std::string& text) = 0;
     // A change of the tick runs cbNetClick at once, as a click would.

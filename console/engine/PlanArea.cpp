@@ -14,6 +14,14 @@ void removeLinesWhere(StringList& list, Predicate predicate) {
     list.erase(std::remove_if(list.begin(), list.end(), predicate), list.end());
 }
 
+// The bytes of a line that reads as text already, so that a plan saved as it was keeps them.
+std::string storedLine(const Settings& settings, const std::string& text) {
+    const auto same = std::find_if(settings.begin(), settings.end(), [&](const std::string& line) {
+        return DecodeSettingText(line) == text;
+    });
+    return same != settings.end() ? *same : EncodeSettingText(settings, text);
+}
+
 } // namespace
 
 std::optional<std::size_t> FindPlanAreaStart(const Settings& settings) {
@@ -33,12 +41,13 @@ std::size_t OpenPlanArea(Settings& settings) {
 Plans ReadPlans(const Settings& settings, std::size_t planAreaStart) {
     Plans plans;
     for (std::size_t position = planAreaStart; position < settings.size(); ++position)
-        plans.append(ParsePlanLine(settings[position], position));
+        plans.append(ParsePlanLine(DecodeSettingText(settings[position]), position));
     return plans;
 }
 
 void RemoveItemsFromStringList(StringList& list, std::string_view prefix) {
-    removeLinesWhere(list, [&](const std::string& line) { return line.starts_with(prefix); });
+    removeLinesWhere(
+        list, [&](const std::string& line) { return DecodeSettingText(line).starts_with(prefix); });
 }
 
 void RemoveBlanksFromStringList(StringList& list) {
@@ -51,8 +60,9 @@ void SavePlan(Settings& settings, const std::string& settingsPath, Plans& plans,
               const TpDataBase& plan, const std::function<void()>& beforeReplace) {
     const std::size_t position = plans.FindPlan(plan.DbName, plan.PlanNo);
     const std::string line = FormatPlanLine(plan);
+    const std::string bytes = storedLine(settings, line);
     RemoveItemsFromStringList(settings, std::to_string(plan.PlanNo) + "#" + plan.DbName + ",");
-    settings.push_back(line);
+    settings.push_back(bytes);
     RemoveBlanksFromStringList(settings);
     SaveSettings(settingsPath, settings);
     TpDataBase record = RecordOfSavedPlanLine(line, plan.PlanNo, plan.DbName);

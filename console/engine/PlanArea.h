@@ -21,19 +21,21 @@ std::optional<std::size_t> FindPlanAreaStart(const Settings& settings);
 // tool's default file): plans saved later go after it and are read back at the next start.
 std::size_t OpenPlanArea(Settings& settings);
 
-// One record for every line from planAreaStart to the end, placeholders included.
+// One record for every line from planAreaStart to the end, placeholders included; names and times
+// are the lines' text (see DecodeSettingText).
 Plans ReadPlans(const Settings& settings, std::size_t planAreaStart);
 
-// Removes every line that begins with prefix (letter case counting); the others keep their order.
+// Removes every line whose text begins with prefix (letter case counting); the others keep their
+// order.
 void RemoveItemsFromStringList(StringList& list, std::string_view prefix);
 // Removes every line that holds an empty plan's flags and time.
 void RemoveBlanksFromStringList(StringList& list);
 
 // Stores one plan: its old lines leave Settings, its new line goes last (an empty plan's line
-// leaves again at once), the file is written, and then the record replaces the plan's old record
-// in Plans or is appended. beforeReplace runs after the file is written and before an old record
-// is replaced, so it still sees that record. A failed write throws FileError with Settings already
-// changed and Plans as it was.
+// leaves again at once; a line that reads as an old one keeps the old bytes), the file is written,
+// and then the record replaces the plan's old record in Plans or is appended. beforeReplace runs
+// after the file is written and before an old record is replaced, so it still sees that record. A
+// failed write throws FileError with Settings already changed and Plans as it was.
 void SavePlan(Settings& settings, const std::string& settingsPath, Plans& plans,
               const TpDataBase& plan, const std::function<void()>& beforeReplace);
 

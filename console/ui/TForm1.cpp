@@ -175,7 +175,7 @@ void TForm1::clbDBClick() {
         return;
     setPlanChoiceBold(false);
     const std::string dbName = selectedDatabaseName();
-    m_ui.Label2->setText(SettingText::decode(dbName));
+    m_ui.Label2->setText(QString::fromStdString(dbName));
     m_ui.Label2->adjustSize();
     if (selectedDatabaseTicked()) {
         setEditorEnabled(true);
@@ -195,10 +195,8 @@ void TForm1::showPlan(const TpDataBase& plan) {
     for (std::size_t day = 0; day < days.size(); ++day)
         days[day]->setChecked(plan.Days[day]);
     m_ui.cbToate->setChecked(plan.Daily);
-    m_hourText = SettingText(plan.Hour);
-    m_ui.ComboBox1->setEditText(m_hourText.shown());
-    m_minuteText = SettingText(plan.Minute);
-    m_ui.ComboBox2->setEditText(m_minuteText.shown());
+    m_ui.ComboBox1->setEditText(QString::fromStdString(plan.Hour));
+    m_ui.ComboBox2->setEditText(QString::fromStdString(plan.Minute));
 }
 
 TpDataBase TForm1::planOfControls() const {
@@ -209,8 +207,8 @@ TpDataBase TForm1::planOfControls() const {
     for (std::size_t day = 0; day < days.size(); ++day)
         plan.Days[day] = days[day]->isChecked();
     plan.Daily = m_ui.cbToate->isChecked();
-    plan.Hour = m_hourText.bytesFor(m_ui.ComboBox1->currentText());
-    plan.Minute = m_minuteText.bytesFor(m_ui.ComboBox2->currentText());
+    plan.Hour = m_ui.ComboBox1->currentText().toStdString();
+    plan.Minute = m_ui.ComboBox2->currentText().toStdString();
     return plan;
 }
 
@@ -419,7 +417,7 @@ void TForm1::endWhenNoJobRuns() {
 // What the engine reads and sets.
 
 std::string TForm1::backupFolder() const {
-    return m_backupFolderText.bytesFor(m_ui.edtCalebak->text());
+    return m_ui.edtCalebak->text().toStdString();
 }
 
 bool TForm1::networkCopyTicked() const {
@@ -427,7 +425,7 @@ bool TForm1::networkCopyTicked() const {
 }
 
 std::string TForm1::networkFolder() const {
-    return m_networkFolderText.bytesFor(m_ui.edtCaleNet->text());
+    return m_ui.edtCaleNet->text().toStdString();
 }
 
 bool TForm1::networkOnlyTicked() const {
@@ -452,14 +450,12 @@ void TForm1::setDispatcherTimerEnabled(bool enabled) {
 }
 
 void TForm1::setBackupFolder(const std::string& text) {
-    m_backupFolderText = SettingText(text);
-    m_ui.edtCalebak->setText(m_backupFolderText.shown());
+    m_ui.edtCalebak->setText(QString::fromStdString(text));
     m_ui.edtCalebak->setCursorPosition(0);
 }
 
 void TForm1::setNetworkFolder(const std::string& text) {
-    m_networkFolderText = SettingText(text);
-    m_ui.edtCaleNet->setText(m_networkFolderText.shown());
+    m_ui.edtCaleNet->setText(QString::fromStdString(text));
     m_ui.edtCaleNet->setCursorPosition(0);
 }
 
@@ -475,7 +471,7 @@ void TForm1::setDatabaseItems(const StringList& names) {
     const QSignalBlocker quiet(m_ui.clbDB);
     m_ui.clbDB->clear();
     for (const std::string& name : names) {
-        auto* item = new QListWidgetItem(SettingText::decode(name), m_ui.clbDB);
+        auto* item = new QListWidgetItem(QString::fromStdString(name), m_ui.clbDB);
         item->setData(kNameRole, QByteArray::fromStdString(name));
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);

@@ -6,7 +6,6 @@
 #include "console/ui/ConsoleTray.h"
 #include "platform/Clock.h"
 #include "platform/qt/QtHost.h"
-#include "platform/qt/SettingText.h"
 
 #include <QString>
 #include <QTimer>
@@ -128,10 +127,6 @@ private:
     QtHost m_host;
     ConsoleControls m_ui;
     ConsoleTray m_tray;
-    SettingText m_backupFolderText;
-    SettingText m_networkFolderText;
-    SettingText m_hourText;
-    SettingText m_minuteText;
     bool m_ended = false;
     Console m_console;
 };

@@ -132,6 +132,11 @@ bool sameContent(const std::string& first, const std::string& second,
     }
 }
 
+void removeFile(const std::string& path) {
+    if (::unlink(path.c_str()) != 0)
+        throw FileError("Cannot remove", path, errno);
+}
+
 std::string parentFolder(const std::string& path) {
     const auto slash = path.find_last_of('/');
     if (slash == std::string::npos)

@@ -37,7 +37,8 @@ std::optional<FileStatus> fileStatus(const std::string& path) {
     const auto since = std::chrono::seconds(status.st_mtim.tv_sec) +
                        std::chrono::nanoseconds(status.st_mtim.tv_nsec);
     return FileStatus{attributesOf(path, status), static_cast<std::uint64_t>(status.st_size),
-                      TimePoint(std::chrono::duration_cast<TimePoint::duration>(since))};
+                      TimePoint(std::chrono::duration_cast<TimePoint::duration>(since)),
+                      static_cast<std::uint32_t>(status.st_mode)};
 }
 
 bool folderExists(const std::string& path) {

@@ -1,5 +1,7 @@
 #include "tests/archive/ArchiveTesting.h"
 
+#include "archive/ZipRecords.h"
+
 #include <zlib.h>
 
 #include <fcntl.h>
@@ -52,6 +54,16 @@ void setLastWrite(const std::string& path, const LocalTime& local) {
 std::uint32_t crcOf(const std::string& bytes) {
     return static_cast<std::uint32_t>(
         crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+}
+
+std::string unicodePathBlock(const std::string& storedName, const std::string& name,
+                             std::uint8_t version) {
+    std::string block;
+    zip::putLe16(block, zip::kUnicodePathExtraId);
+    zip::putLe16(block, static_cast<std::uint16_t>(5 + name.size()));
+    block.push_back(static_cast<char>(version));
+    zip::putLe32(block, crcOf(storedName));
+    return block + name;
 }
 
 std::uint16_t field16(const std::string& bytes, std::size_t at) {

@@ -35,6 +35,10 @@ std::string randomBytes(std::size_t count, unsigned seed = 1);
 std::string compressibleBytes(std::size_t count);
 void setLastWrite(const std::string& path, const LocalTime& local);
 std::uint32_t crcOf(const std::string& bytes);
+// Info-ZIP's Unicode Path extra block: its version, the CRC-32 of the name the headers store, and
+// name in UTF-8.
+std::string unicodePathBlock(const std::string& storedName, const std::string& name,
+                             std::uint8_t version = 1);
 
 // Little-endian fields of a byte string.
 std::uint16_t field16(const std::string& bytes, std::size_t at);

@@ -2,6 +2,7 @@
 
 #include "archive/ParallelDeflate.h"
 #include "archive/ZipDirectory.h"
+#include "archive/ZipRecords.h"
 #include "platform/DosDateTime.h"
 #include "tests/archive/ArchiveTesting.h"
 #include "tests/support/ArchiveCheck.h"
@@ -12,6 +13,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -263,17 +265,41 @@ TEST(TZip, ArchivePathWithoutExtensionGetsZip) {
     EXPECT_TRUE(archiveHolds(bench.folder.file("BAZA_20060115_143005.zip"), {{"BAZA.BAK", file}}));
 }
 
-TEST(TZip, NonAsciiNameIsStoredAsUtf8WithItsFlag) {
+TEST(TZip, NonAsciiNameIsFlaggedUtf8FromUnixAndEveryReaderShowsIt) {
     ZipBench bench;
-    const std::string name = "BAZ\xC4\x82_\xC8\x98TIIN\xC8\x9A\xC4\x82.bak"; // BAZĂ_ȘTIINȚĂ.bak
+    const std::string name = "BAZĂ_ȘTIINȚĂ_Bacău.bak";
     const std::string file = bench.folder.file(name);
     writeBytes(file, compressibleBytes(5000));
+    ::chmod(file.c_str(), 0640);
     const std::string archive = bench.folder.file("baza.zip");
     ASSERT_EQ(bench.zip.CompressFile(archive, file), 1);
     const std::string bytes = readBytes(archive);
     EXPECT_EQ(field16(bytes, 6), 0x0800);
     EXPECT_EQ(bytes.substr(30, name.size()), name);
+    const std::size_t central = 30 + name.size() + field32(bytes, 18);
+    EXPECT_EQ(field16(bytes, central + 4), 0x0314); // made by Unix, version 2.0
+    EXPECT_EQ(field32(bytes, central + 38), 0100640u << 16 | 0x20);
     EXPECT_TRUE(archiveHolds(archive, {{name, file}}));
+}
+
+TEST(TZip, BackslashesOfANameAreStoredAsSlashes) {
+    ZipBench bench;
+    const std::string file = bench.folder.file("BAZE\\SALES.bak");
+    writeBytes(file, compressibleBytes(500));
+    const std::string archive = bench.folder.file("baze.zip");
+    ASSERT_EQ(bench.zip.CompressFile(archive, file), 1);
+    EXPECT_TRUE(archiveHolds(archive, {{"BAZE/SALES.bak", file}}));
+}
+
+TEST(TZip, ANameInAnotherCodePageStaysReadableByEveryReader) {
+    ZipBench bench;
+    const std::string file = bench.folder.file("Bac\xE3u.bak"); // Windows-1250 on the disk
+    writeBytes(file, compressibleBytes(500));
+    const std::string archive = bench.folder.file("bacau.zip");
+    ASSERT_EQ(bench.zip.CompressFile(archive, file), 1);
+    EXPECT_EQ(field16(readBytes(archive), 6), 0) << "not flagged UTF-8";
+    EXPECT_TRUE(archiveHolds(archive, {}));
+    EXPECT_EQ(bench.zip.CompressFile(archive, file), 0) << "the same name is found again";
 }
 
 TEST(TZip, SameNameInAnyLetterCaseLeavesTheArchiveAsItWas) {
@@ -304,6 +330,88 @@ TEST(TZip, SameNameInAnyLetterCaseLeavesTheArchiveAsItWas) {
         EXPECT_EQ(readBytes(archive), before);
         EXPECT_EQ(bench.codes(), c.codes);
         EXPECT_EQ(bench.reports.back().text, "Nothing to do");
+    }
+}
+
+// An archive of one stored entry, as another program would write it.
+std::string oneEntryArchive(const std::string& name, std::uint8_t host, const std::string& extra,
+                            const std::string& content) {
+    const std::uint32_t crc = testing::crcOf(content);
+    const auto shared = [&](std::string& out) {
+        zip::putLe16(out, 20); // version needed
+        zip::putLe16(out, 0);  // flags
+        zip::putLe16(out, 0);  // stored
+        zip::putLe32(out, 0);  // time and date
+        zip::putLe32(out, crc);
+        zip::putLe32(out, static_cast<std::uint32_t>(content.size()));
+        zip::putLe32(out, static_cast<std::uint32_t>(content.size()));
+        zip::putLe16(out, static_cast<std::uint16_t>(name.size()));
+        zip::putLe16(out, static_cast<std::uint16_t>(extra.size()));
+    };
+    std::string local;
+    zip::putLe32(local, zip::kLocalHeaderSignature);
+    shared(local);
+    local += name + extra + content;
+    std::string central;
+    zip::putLe32(central, zip::kCentralHeaderSignature);
+    zip::putLe16(central, static_cast<std::uint16_t>(host << 8 | 30));
+    shared(central);
+    zip::putLe16(central, 0); // comment
+    zip::putLe16(central, 0); // disk
+    zip::putLe16(central, 0); // internal attributes
+    zip::putLe32(central, 0100644u << 16);
+    zip::putLe32(central, 0); // offset
+    central += name + extra;
+    return local + central + zip::endRecords(1, local.size(), central.size(), "");
+}
+
+TEST(TZip, ANameThatAnInfoZipArchiveHoldsIsNotAddedAgain) {
+    const std::string cp852 = "Bac\xC7u.bak"; // "Bacău.bak" on a Central European DOS system
+    struct Case {
+        const char* what;
+        // Writes the archive into the folder.
+        std::function<void(testing::TemporaryFolder&, const std::string& archive)> make;
+        int result;
+    };
+    const Case cases[] = {
+        {"zip on this system: UTF-8, not flagged",
+         [](auto& folder, const std::string& archive) {
+             std::filesystem::create_directory(folder.file("made"));
+             writeBytes(folder.file("made/Bacău.bak"), "made by zip");
+             runShell("cd " + folder.file("made") + " && zip -q " + archive + " Bacău.bak");
+         },
+         0},
+        {"Unicode Path field",
+         [&](auto&, const std::string& archive) {
+             writeBytes(archive,
+                        oneEntryArchive(cp852, zip::kHostMsDos,
+                                        testing::unicodePathBlock(cp852, "Bacău.bak"), "made"));
+         },
+         0},
+        {"Unicode Path field left from another name",
+         [&](auto&, const std::string& archive) {
+             writeBytes(archive,
+                        oneEntryArchive(cp852, zip::kHostMsDos,
+                                        testing::unicodePathBlock("x", "Bacău.bak"), "made"));
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZipBench bench;
+        const std::string archive = bench.folder.file("old.zip");
+        c.make(bench.folder, archive);
+        const std::string before = readBytes(archive);
+        const std::string file = bench.folder.file("Bacău.bak");
+        writeBytes(file, compressibleBytes(3000));
+
+        EXPECT_EQ(bench.zip.CompressFile(archive, file), c.result);
+        if (c.result == 0) {
+            EXPECT_EQ(bench.codes(), (std::vector<int>{25270, 25268}));
+            EXPECT_EQ(readBytes(archive), before);
+        } else {
+            EXPECT_TRUE(archiveHolds(archive, {{"Bacău.bak", file}}));
+        }
     }
 }
 

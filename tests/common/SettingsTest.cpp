@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sys/stat.h>
 
 namespace korvane {
@@ -88,6 +89,75 @@ TEST(SetSetting, EmptyValueRemovesTheLineAndALaterStoreAppendsAfterThePlans) {
     SetSetting(settings, "CaleBAK", "E:\\");
     EXPECT_EQ(settings,
               (Settings{"Net=0", "[BAZE]", "1#DB,1,0,0,0,0,0,0,0,22,30", "CaleBAK=E:\\"}));
+}
+
+TEST(GetSetting, ReadsUtf8AsItIsAndOtherBytesAsWindows1250) {
+    const Settings settings{"CaleBAK=/srv/Bac\xE3u/",
+                            "CaleBAKNet=/srv/Bac\xC4\x83u/",
+                            "User=opera\xFEor",
+                            "Parola=\x80\x81",
+                            "Server=SRV\\\xAA"
+                            "COALA",
+                            "Plain=D:\\BackupKorvane\\"};
+    struct Case {
+        const char* key;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"CaleBAK", "/srv/Bacău/"},    // Windows-1250
+        {"CaleBAKNet", "/srv/Bacău/"}, // UTF-8
+        {"User", "operaţor"},          // t with cedilla, as Romanian Windows writes it
+        {"Parola", "€\u0081"},         // an unassigned byte keeps its number
+        {"Server", "SRV\\ŞCOALA"},     // S with cedilla
+        {"Plain", "D:\\BackupKorvane\\"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(GetSetting(settings, c.key), c.text);
+    }
+}
+
+TEST(SetSetting, KeepsTheBytesOfAnUnchangedValueAndWritesOthersInTheFilesEncoding) {
+    const Settings eightBit{"CaleBAK=/srv/Bac\xE3u/\x81", "CaleBAKNet=/net/Bac\xC4\x83u/",
+                            "Databases=A,B"};
+    const Settings utf8{"CaleBAK=/srv/Bac\xC4\x83u/", "Net=0"};
+    struct Case {
+        const char* what;
+        const Settings& before;
+        const char* key;
+        std::string text;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"8-bit value unchanged", eightBit, "CaleBAK", "/srv/Bacău/\u0081",
+         "CaleBAK=/srv/Bac\xE3u/\x81"},
+        {"UTF-8 value in an 8-bit file unchanged", eightBit, "CaleBAKNet", "/net/Bacău/",
+         "CaleBAKNet=/net/Bac\xC4\x83u/"},
+        {"unchanged under another spelling of the key", eightBit, "DataBases", "A,B",
+         "DataBases=A,B"},
+        {"changed in an 8-bit file", eightBit, "CaleBAK", "/srv/Bacău/nou/",
+         "CaleBAK=/srv/Bac\xE3u/nou/"},
+        {"UTF-8 value changed in an 8-bit file", eightBit, "CaleBAKNet", "/net/Bârlad/",
+         "CaleBAKNet=/net/B\xE2rlad/"},
+        {"new key in an 8-bit file", eightBit, "Parola", "parolă", "Parola=parol\xE3"},
+        {"s with comma below, which Windows-1250 lacks", eightBit, "CaleBAK", "/srv/Bucureș/",
+         "CaleBAK=/srv/Bucure\xC8\x99/"},
+        // In Windows-1250 "ĂŞ" is C3 AA, which would read back as the UTF-8 of "ê".
+        {"Windows-1250 bytes that read as UTF-8", eightBit, "CaleBAK", "/srv/NĂŞTERE/",
+         "CaleBAK=/srv/N\xC4\x82\xC5\x9ETERE/"},
+        {"changed in a UTF-8 file", utf8, "CaleBAK", "/srv/Bârlad/", "CaleBAK=/srv/B\xC3\xA2rlad/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Settings settings = c.before;
+        SetSetting(settings, c.key, c.text);
+        const auto line = std::find_if(settings.begin(), settings.end(), [&](const auto& l) {
+            return l.starts_with(std::string(c.key) + "=");
+        });
+        ASSERT_NE(line, settings.end());
+        EXPECT_EQ(*line, c.line);
+        EXPECT_EQ(GetSetting(settings, c.key), c.text) << "reads back as stored";
+    }
 }
 
 TEST(LoadSettings, MissingFileIsCreatedWithTheDefaultLines) {

@@ -85,6 +85,33 @@ TEST_F(SqlConnectionServerTest, AFailedReopenShowsTheServersTextButNeverThePassw
     EXPECT_EQ(text.find("Wr0ng"), std::string::npos) << text;
 }
 
+TEST(SqlConnectionLogin, SqlServer2000AnswersARefusedLoginAtOnceThoughItKeepsTheConnection) {
+    StandinServer server({.version = "2000", .faults = {"keep-open-after-refusal"}});
+    InlineHost host;
+    SqlConnection connection{host, {10, 10, 10}};
+    ASSERT_EQ(connection.OpenSqlLogin("sa", "wrong", server.serverName()), -1);
+    EXPECT_EQ(connection.openFailureReason(), "");
+    // A driver that misread the answer would have waited for the time-out, and said so.
+    EXPECT_EQ(errorOf([&] { connection.ExecuteCommand("select 1"); }),
+              "Login failed for user 'sa'.\r\nUnable to connect to data source");
+    EXPECT_EQ(connection.OpenSqlLogin("sa", "", server.serverName()), 0);
+    EXPECT_EQ(connection.ListUserDatabases(), StringList{});
+}
+
+TEST(SqlConnectionLogin, AFailedHandshakeIsNamedBelowTheDriversTextNeverWithThePassword) {
+    StandinServer server({.logins = {"op:S3cr;t"}, .tls = "login-only", .tlsProfile = "rc4-3des"});
+    InlineHost host;
+    SqlConnection connection{host, {10, 10, 10}};
+    ASSERT_EQ(connection.OpenSqlLogin("op", "S3cr;t", server.serverName()), -1);
+    EXPECT_EQ(connection.openFailureReason(), "TLS handshake failed");
+    const std::string text = errorOf([&] { connection.ExecuteCommand("select 1"); });
+    EXPECT_EQ(text, "Unable to connect to data source\r\nTLS handshake failed");
+    EXPECT_EQ(text.find("S3cr"), std::string::npos);
+
+    connection.setEncryption(SqlEncryption::Never);
+    EXPECT_EQ(connection.OpenSqlLogin("op", "S3cr;t", server.serverName()), 0);
+}
+
 TEST_F(SqlConnectionServerTest, ListUserDatabasesLeavesOutSystemAndSampleDatabases) {
     EXPECT_EQ(connection.ListUserDatabases(),
               (StringList{"Alfa", "Master2", "O'Br]ien", "SALES", "tempdb_old"}));
@@ -181,6 +208,26 @@ TEST_F(SqlConnectionServerTest, ACommandThatOutlastsItsTimeOutRaisesAndTheConnec
     EXPECT_TRUE(connection.isOpen());
     server.setFaults({});
     EXPECT_EQ(connection.ListUserDatabases().size(), 5u);
+}
+
+// The driver counts the time-out per read: a shrink says nothing until it ends, and a backup
+// nothing between its progress messages.
+TEST_F(SqlConnectionServerTest, AMaintenanceCommandOutlastsTheTimeOutsAndQueriesKeepTheirs) {
+    struct Case {
+        const char* fault;
+        std::string command;
+    };
+    for (const Case& c : {Case{"delay shrink 3000", "DBCC SHRINKDATABASE ([SALES], 10)"},
+                          Case{"delay backup 3000 at 50", backupCommand("SALES")}}) {
+        SCOPED_TRACE(c.fault);
+        server.setFaults({c.fault});
+        EXPECT_EQ(errorOf([&] { connection.ExecuteMaintenanceCommand(c.command); }), "(no error)");
+    }
+    server.setFaults({"delay select 6000"});
+    EXPECT_NE(errorOf([&] { connection.ListUserDatabases(); }).find("Timeout expired"),
+              std::string::npos);
+    server.setFaults({});
+    EXPECT_EQ(connection.ListUserDatabases().size(), 5u) << "the time-out cancelled the query";
 }
 
 } // namespace

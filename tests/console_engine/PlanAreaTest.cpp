@@ -174,6 +174,21 @@ TEST_F(SavePlanTest, RecordReadsBackWhatTheLineHoldsWhenTheMinuteIsEmpty) {
     EXPECT_EQ(plans.at(1).PlanNo, 1);
 }
 
+TEST_F(SavePlanTest, NamesAreTextAndALineSavedAsItWasKeepsItsBytes) {
+    // "BACĂU" in Windows-1250, "Bârlad" in UTF-8.
+    const std::string barlad = "1#B\xC3\xA2rlad,1,1,1,1,1,0,0,0,22,30";
+    load({"[BAZE]", "1#BAC\xC3U,1,0,0,0,0,0,0,0,07,00", barlad, "1#STOCK,1,0,0,0,0,0,0,0,02,00"});
+    EXPECT_EQ(plans.at(1).DbName, "BACĂU");
+    EXPECT_EQ(plans.at(2).DbName, "Bârlad");
+
+    save(plan(1, "BACĂU"));
+    save(plan(1, "Bârlad"));
+    EXPECT_EQ(readBytes(path), "[BAZE]\r\n1#STOCK,1,0,0,0,0,0,0,0,02,00\r\n"
+                               "1#BAC\xC3U,1,1,1,1,1,0,0,0,22,30\r\n" +
+                                   barlad + "\r\n");
+    EXPECT_EQ(plans.FindPlan("BACĂU", 1), 1u);
+}
+
 TEST_F(SavePlanTest, FailedWriteKeepsTheNewLinesInMemoryAndPlansUnchanged) {
     load({"[BAZE]", "1#DB,1,0,0,0,0,0,0,0,01,00"});
     SaveSettings(path, settings);

@@ -28,10 +28,12 @@ const char* const kNoSelection = "Nu este selectata nicio baza de date.";
 // clock the test sets. The list holds ARHIVA, SALES and STOCK, in this order.
 class ConsoleUnderTest {
 public:
+    // backupFolder: the bytes of CaleBAK after the test's folder.
     ConsoleUnderTest(const StandinServer& server, const std::vector<std::string>& lines,
-                     std::optional<bool> notificationArea = false)
+                     std::optional<bool> notificationArea = false,
+                     const std::string& backupFolder = "bak/")
         : clock(kMonday2230) {
-        std::string text = head(server);
+        std::string text = head(server, backupFolder);
         for (const std::string& line : lines)
             text += line + "\r\n";
         writeBytes(iniPath(), text);
@@ -44,9 +46,9 @@ public:
     }
 
     // The lines every settings file here begins with.
-    std::string head(const StandinServer& server) const {
+    std::string head(const StandinServer& server, const std::string& backupFolder = "bak/") const {
         return "Server=" + server.serverName() +
-               "\r\nUser=sa\r\nParola=\r\nCaleBAK=" + folder.file("bak/") + "\r\n";
+               "\r\nUser=sa\r\nParola=\r\nCaleBAK=" + folder.file(backupFolder) + "\r\n";
     }
     std::string iniPath() const { return folder.file("backup.ini"); }
     std::string iniText() const { return readBytes(iniPath()); }
@@ -280,10 +282,32 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), hour);
     }
 
+    void windowsFileShowsItsTextAndAnUnchangedSaveKeepsItsBytes() {
+        // "Bacău" and "Reţea" as a Romanian Windows system writes them.
+        ConsoleUnderTest console(server(),
+                                 {"CaleBAKNet=/net/Re\xFE"
+                                  "ea/",
+                                  "Net=0", "NetOnly=0", "[BAZE]", "1#SALES,1,1,1,1,1,0,0,0,22,30"},
+                                 false, "Bac\xE3u/");
+        const std::string before = console.iniText();
+        const ConsoleControls& ui = console.ui();
+        QCOMPARE(ui.edtCalebak->text(), QString::fromStdString(console.folder.file("Bacău/")));
+        QCOMPARE(ui.edtCaleNet->text(), QString("/net/Reţea/"));
+
+        console.select("SALES");
+        ui.sbSave->click();
+        QCOMPARE(console.iniText(), before);
+        ui.sbBackup->click();
+        QCOMPARE(MessageBoxes::shownTexts(), QStringList{kSuccess});
+        QVERIFY(
+            std::filesystem::exists(console.folder.file("Bacău/SALES/SALES_20060313_223000.zip")));
+    }
+
     void saveStoresThePlanWithTheFolderAndNetworkKeys() {
-        // An 8-bit folder text that the operator does not touch goes back byte for byte.
+        // An 8-bit folder text that the operator does not touch goes back byte for byte, and so
+        // do the keys the console only reads.
         ConsoleUnderTest console(server(), {"CaleBAKNet=/net/c\xe2mpina/", "Net=0", "NetOnly=0",
-                                            "[BAZE]", "1#SALES,1,1,1,1,1,0,0,0,22,30",
+                                            "criptare=0", "[BAZE]", "1#SALES,1,1,1,1,1,0,0,0,22,30",
                                             "1#STOCK,1,0,0,0,0,0,0,0,01,00"});
         console.select("SALES");
         const ConsoleControls& ui = console.ui();
@@ -295,11 +319,11 @@ private slots:
         ui.cbMove->setChecked(true);
         ui.sbSave->click();
 
-        QCOMPARE(
-            console.iniText(),
-            "Server=" + server().serverName() + "\r\nUser=sa\r\nParola=\r\n" +
-                "CaleBAK=/srv/bak/\r\nCaleBAKNet=/net/c\xe2mpina/\r\nNet=1\r\nNetOnly=1\r\n" +
-                "[BAZE]\r\n1#STOCK,1,0,0,0,0,0,0,0,01,00\r\n1#SALES,1,1,1,1,0,1,0,0,22,45\r\n");
+        QCOMPARE(console.iniText(),
+                 "Server=" + server().serverName() + "\r\nUser=sa\r\nParola=\r\n" +
+                     "CaleBAK=/srv/bak/\r\nCaleBAKNet=/net/c\xe2mpina/\r\nNet=1\r\nNetOnly=1\r\n" +
+                     "criptare=0\r\n[BAZE]\r\n1#STOCK,1,0,0,0,0,0,0,0,01,00\r\n" +
+                     "1#SALES,1,1,1,1,0,1,0,0,22,45\r\n");
         QCOMPARE(console.ticks(), QString("11110100"));
         QCOMPARE(ui.ComboBox2->currentText(), QString("45"));
     }

@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 namespace korvane::testing {
@@ -72,15 +74,44 @@ TEST_F(DatabaseRestoreTest, ANewDatabaseIsPutInTheFolderWithOrWithoutItsSeparato
         EXPECT_EQ(GetSetting(saved, "CaleFisiereBD"), dataFolder + separator);
         EXPECT_EQ(GetSetting(saved, "CaleFisierBak"), backupFile);
         EXPECT_EQ(GetSetting(saved, "DataBases"), "SALES,STOCK,NOU");
+        EXPECT_EQ(lastLine(), (HistoryLine{"Restore", "NOU", "OK",
+                                           "bak=" + backupFile + "; date=" + dataFolder +
+                                               "/NOU_DATA.MDF; log=" + dataFolder +
+                                               "/NOU_LOG.LDF; restore=0s"}));
+        host = InlineHost();
+    }
+}
+
+TEST_F(DatabaseRestoreTest, RestoresThroughTheTlsOfEachServerGeneration) {
+    for (const auto& [tls, profile] : {std::pair{"login-only", "tls1.2"},
+                                       {"forced", "tls1.2"},
+                                       {"login-only", "tls1.0"},
+                                       {"forced", "tls1.0"}}) {
+        SCOPED_TRACE(std::string(tls) + " " + profile);
+        prepare("NOU", {.tls = tls, .tlsProfile = profile});
+        host.queueAnswer(true);
+        act([&] { tool->sbRestoreClick(); });
+
+        EXPECT_EQ(host.messages(), StringList{kRestored});
+        expectFilesIn(dataFolder, "NOU");
         host = InlineHost();
     }
 }
 
 TEST_F(DatabaseRestoreTest, NoToTheRestoreQuestionLeavesTheNewEmptyDatabaseSizedForTheServer) {
-    for (const auto& [is2005, megabytes] : {std::pair{false, 1}, std::pair{true, 2}}) {
-        SCOPED_TRACE(megabytes);
-        prepare("NOU");
-        view.server2005 = is2005;
+    // Where the chosen size is below what the server's model needs (error 1803), the database is
+    // made at the server's own minimum.
+    struct Case {
+        const char* release;
+        bool choice2005;
+        std::uintmax_t dataMegabytes;
+        std::uintmax_t logMegabytes;
+    };
+    for (const Case& c : {Case{"2000", false, 1, 1}, Case{"2005", true, 2, 1},
+                          Case{"2005", false, 2, 1}, Case{"2022", true, 8, 8}}) {
+        SCOPED_TRACE(std::string(c.release) + (c.choice2005 ? ", 2005 chosen" : ", 2000 chosen"));
+        prepare("NOU", {.version = c.release});
+        view.server2005 = c.choice2005;
         host.queueAnswer(false);
         act([&] { tool->sbRestoreClick(); });
 
@@ -88,9 +119,11 @@ TEST_F(DatabaseRestoreTest, NoToTheRestoreQuestionLeavesTheNewEmptyDatabaseSized
         EXPECT_TRUE(host.messages().empty());
         expectFilesIn(dataFolder, "NOU");
         EXPECT_EQ(std::filesystem::file_size(dataFolder + "/NOU_DATA.MDF"),
-                  megabytes * 1024u * 1024u);
-        EXPECT_EQ(std::filesystem::file_size(dataFolder + "/NOU_LOG.LDF"), 1024u * 1024u);
+                  c.dataMegabytes * 1024u * 1024u);
+        EXPECT_EQ(std::filesystem::file_size(dataFolder + "/NOU_LOG.LDF"),
+                  c.logMegabytes * 1024u * 1024u);
         expectSettingsUntouched();
+        EXPECT_TRUE(history().empty()) << "a restore called off leaves no line";
         host = InlineHost();
     }
 }
@@ -133,6 +166,9 @@ TEST_F(DatabaseRestoreTest, AMissingFolderIsCreatedOnlyWhenTheOperatorSaysYes) {
     EXPECT_EQ(host.questions(), (StringList{kFolderQuestion, kRestoreQuestion}));
     EXPECT_EQ(host.messages(), StringList{kRestored});
     expectFilesIn(missing, "NOU");
+    // The server writes there as its own account, through the folder's group.
+    EXPECT_EQ(std::filesystem::status(missing).permissions() & std::filesystem::perms::group_write,
+              std::filesystem::perms::group_write);
 }
 
 TEST_F(DatabaseRestoreTest, AnEmptyFolderCannotBeCreatedAndEndsTheRestoreWithThatFailure) {
@@ -143,6 +179,9 @@ TEST_F(DatabaseRestoreTest, AnEmptyFolderCannotBeCreatedAndEndsTheRestoreWithTha
     EXPECT_TRUE(host.messages().empty());
     EXPECT_FALSE(server->database("NOU"));
     expectSettingsUntouched();
+    EXPECT_EQ(lastLine(), (HistoryLine{"Restore", "NOU", "EROARE",
+                                       "eroare=Cannot create the folder '': " +
+                                           std::string(std::strerror(ENOENT))}));
 }
 
 TEST_F(DatabaseRestoreTest, AMissingBackupFileIsNamedBeforeTheServerIsAsked) {
@@ -154,6 +193,9 @@ TEST_F(DatabaseRestoreTest, AMissingBackupFileIsNamedBeforeTheServerIsAsked) {
         EXPECT_EQ(host.messages().back(),
                   "Fisierul de back-up nu exista\r\nVa rugam sa-l alegeti?");
         EXPECT_TRUE(host.questions().empty());
+        EXPECT_EQ(lastLine(),
+                  (HistoryLine{"Restore", "NOU", "EROARE",
+                               "eroare=Fisierul de back-up nu exista | Va rugam sa-l alegeti?"}));
     }
     EXPECT_FALSE(server->database("NOU"));
     expectSettingsUntouched();
@@ -208,8 +250,27 @@ TEST_F(DatabaseRestoreTest, FailuresOfTheServerEndTheRestoreWithoutSavingAnythin
         }
         EXPECT_EQ(server->database("NOU").has_value(), c.created);
         expectSettingsUntouched();
+        const HistoryLine line = lastLine();
+        EXPECT_EQ(line[2], "EROARE");
+        EXPECT_THAT(line[3], ::testing::HasSubstr("eroare=" + c.message));
         host = InlineHost();
     }
+}
+
+TEST_F(DatabaseRestoreTest, AFailedHandshakeIsNamedInTheErrorThatEndsTheRestore) {
+    // The backup is made while the server answers without TLS; then it offers RC4 and 3DES only.
+    prepare("NOU", {.faults = {"tls none"}, .tls = "login-only", .tlsProfile = "rc4-3des"});
+    server->setFaults({});
+    act([&] {
+        try {
+            tool->sbRestoreClick();
+            ADD_FAILURE() << "the restore went through";
+        } catch (const SqlError& error) {
+            EXPECT_STREQ(error.what(), "Unable to connect to data source\r\nTLS handshake failed");
+        }
+    });
+    EXPECT_FALSE(server->database("NOU"));
+    expectSettingsUntouched();
 }
 
 TEST_F(DatabaseRestoreTest, AFailedOptionStepStillCountsAsARestoreAndIsShownAfterIt) {
@@ -226,6 +287,10 @@ TEST_F(DatabaseRestoreTest, AFailedOptionStepStillCountsAsARestoreAndIsShownAfte
     });
     EXPECT_EQ(host.messages(), StringList{kRestored});
     EXPECT_EQ(GetSetting(SplitSettingsLines(settingsFile()), "DataBases"), "SALES,STOCK,NOU");
+    const HistoryLine line = lastLine();
+    EXPECT_EQ(line[2], "OK") << "the database is restored";
+    EXPECT_THAT(line[3], ::testing::EndsWith(
+                             "; restore=0s; avertisment=The database 'NOU' does not exist."));
 }
 
 TEST_F(DatabaseRestoreTest, AServerWithoutSpDboptionGetsSimpleRecoveryAndNoErrorBox) {
@@ -235,6 +300,22 @@ TEST_F(DatabaseRestoreTest, AServerWithoutSpDboptionGetsSimpleRecoveryAndNoError
     act([&] { tool->sbRestoreClick(); });
     EXPECT_EQ(host.messages(), StringList{kRestored});
     EXPECT_EQ(server->database("NOU")->recoveryModel, "SIMPLE");
+}
+
+TEST_F(DatabaseRestoreTest, ANewNameOnA2022ServerIsCreatedAtItsMinimumAndRestoredWhole) {
+    // 2 MB asked for; model is 8 MB on this release.
+    prepare("NOU", {.version = "2022"});
+    view.server2005 = true;
+    host.queueAnswer(true);
+    act([&] { tool->sbRestoreClick(); });
+
+    EXPECT_EQ(host.messages(), StringList{kRestored});
+    expectFilesIn(dataFolder, "NOU");
+    EXPECT_EQ(readBytes(dataFolder + "/NOU_DATA.MDF"),
+              readBytes(server->database("SALES")->dataFiles[0]));
+    EXPECT_EQ(readBytes(dataFolder + "/NOU_LOG.LDF"),
+              readBytes(server->database("SALES")->logFiles[0]));
+    EXPECT_EQ(GetSetting(SplitSettingsLines(settingsFile()), "DataBases"), "SALES,STOCK,NOU");
 }
 
 TEST_F(DatabaseRestoreTest, NamesAndPathsHoldingBracketsAndQuotesStayWhole) {

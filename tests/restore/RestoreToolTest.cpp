@@ -1,6 +1,10 @@
 // Start-up, the mode switch and the settings the tool writes, against the stand-in server.
 #include "common/DefaultSettings.h"
 #include "tests/restore/RestoreToolTesting.h"
+#include "tests/support/ArchiveCheck.h"
+#include "tests/support/SettingsEncodings.h"
+
+#include <filesystem>
 
 namespace korvane::testing {
 namespace {
@@ -107,12 +111,29 @@ TEST_F(RestoreToolTest, ARefusedLoginUnticksTheBoxAndLeavesRestoreMode) {
     EXPECT_TRUE(view.backUpMode);
 }
 
+TEST_F(RestoreToolTest, AConnectionThatFailsForAnotherReasonSaysWhyBelowTheBox) {
+    start({.tls = "login-only", .tlsProfile = "rc4-3des"}, {"DataBases=A"});
+    view.userText = "sa";
+    view.setBackUpTicked(true);
+    EXPECT_EQ(host.messages(),
+              StringList{"Parametrii de conectare sunt incorecti.\r\nTLS handshake failed"});
+    EXPECT_FALSE(view.backUpMode);
+
+    // Never encrypting gets past a host without a common cipher.
+    start({.tls = "login-only", .tlsProfile = "rc4-3des"}, {"Criptare=0", "DataBases=A"});
+    view.userText = "sa";
+    view.setBackUpTicked(true);
+    EXPECT_TRUE(view.backUpMode);
+}
+
 TEST_F(RestoreToolTest, SavingWritesBackWhatNobodyChangedByteForByte) {
     const Settings lines{"Server=(local)",
                          "CaleFisiereBD=/srv/d\xE9p\xF4t/",
                          "CaleFisierBak=/srv/KIT/a.bak",
                          "DataBases=SALES, \xCEntrepozit,Hr",
                          "Backup=0",
+                         "CRIPTARE=1",
+                         "PastreazaZile=14",
                          "[BAZE]",
                          "1#SALES,1,1,1,1,1,0,0,0,22,30"};
     writeBytes(settingsPath, JoinSettingsLines(lines));
@@ -123,14 +144,50 @@ TEST_F(RestoreToolTest, SavingWritesBackWhatNobodyChangedByteForByte) {
     tool->SaveToolSettings();
     EXPECT_EQ(settingsFile(), JoinSettingsLines(lines));
 
-    // A changed value keeps the encoding it was read in; a plain ASCII one counts as UTF-8.
+    // A changed value takes the encoding the file already uses: Windows-1250, as other values are
+    // 8-bit.
     view.databaseFolderText = "/srv/dépôt/nou/";
     view.backupFileText = "/srv/dépôt/nou.bak";
     tool->SaveToolSettings();
     Settings changed = lines;
     changed[1] = "CaleFisiereBD=/srv/d\xE9p\xF4t/nou/";
-    changed[2] = "CaleFisierBak=/srv/d\xC3\xA9p\xC3\xB4t/nou.bak";
+    changed[2] = "CaleFisierBak=/srv/d\xE9p\xF4t/nou.bak";
     EXPECT_EQ(settingsFile(), JoinSettingsLines(changed));
+}
+
+TEST_F(RestoreToolTest, TextsReachTheWindowTheServerAndTheDiskInEitherEncoding) {
+    for (const SettingsEncoding& encoding : kSettingsEncodings) {
+        SCOPED_TRACE(encoding.name);
+        const std::string dataFolder = folder.file(encoding.name) + "/Bacău/";
+        std::filesystem::create_directories(dataFolder);
+        Settings lines{"Zip=1"};
+        for (const std::string& line :
+             {"CaleFisiereBD=" + dataFolder, "CaleFisierBak=" + dataFolder + "BACĂU.bak",
+              std::string("DataBases=BACĂU,ŞCOALA")})
+            lines.push_back(encoding.encode(line));
+        start({.databases = {"BACĂU"}}, lines);
+        EXPECT_EQ(view.databaseFolderText, dataFolder);
+        EXPECT_EQ(view.backupFileText, dataFolder + "BACĂU.bak");
+        EXPECT_EQ(view.items, (StringList{"BACĂU", "ŞCOALA"}));
+        const std::string before = settingsFile();
+
+        enterBackUpMode();
+        view.databaseText = "BACĂU";
+        view.zip = true;
+        const std::string packed = folder.file("packed.bak");
+        host.onLongOperation = [&] {
+            if (std::filesystem::exists(dataFolder + "BACĂU.bak"))
+                std::filesystem::copy_file(dataFolder + "BACĂU.bak", packed,
+                                           std::filesystem::copy_options::overwrite_existing);
+        };
+        act([&] { tool->sbBackUpClick(); });
+        EXPECT_EQ(host.messages().back(), "Backup-ul a fost realizat cu succes.");
+        EXPECT_EQ(StandinServer::backedUpDatabase(packed), "BACĂU");
+        EXPECT_TRUE(
+            archiveHolds(dataFolder + "BACĂU_20060115_143005.zip", {{"BACĂU.bak", packed}}));
+        EXPECT_EQ(settingsFile(), before) << "nothing the tool stores has changed";
+        view.setBackUpTicked(false);
+    }
 }
 
 } // namespace

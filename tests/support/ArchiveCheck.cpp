@@ -1,56 +1,42 @@
 #include "tests/support/ArchiveCheck.h"
 
-#include <cerrno>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "tests/support/ProgramRun.h"
 
-extern char** environ;
+#include <set>
+#include <sstream>
 
 namespace korvane::testing {
 namespace {
 
-struct ProgramRun {
-    int exitCode = -1;
-    std::string output; // standard output and error together
-};
-
-ProgramRun runProgram(const std::vector<std::string>& arguments) {
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0)
-        return {-1, "cannot make a pipe"};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipeEnds[1]);
-    ProgramRun run;
-    char buffer[4096];
-    ssize_t got = 0;
-    while ((got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR))
-        if (got > 0)
-            run.output.append(buffer, static_cast<std::size_t>(got));
-    ::close(pipeEnds[0]);
-    if (spawned != 0)
-        return {-1, "cannot start " + arguments[0]};
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
 std::string lastPart(const std::string& text) {
     constexpr std::size_t kShown = 3000;
     return text.size() <= kShown ? text : "..." + text.substr(text.size() - kShown);
+}
+
+// A reader's list of the entry names: each line of its output that begins with prefix, without it.
+struct NameListing {
+    std::vector<std::string> command;
+    std::string prefix;
+};
+
+// The expected names that the reader does not list, as it lists them.
+std::string namesMissingFrom(const NameListing& listing,
+                             const std::vector<ExpectedEntry>& entries) {
+    const ProgramRun run = runProgram(listing.command);
+    if (run.exitCode != 0)
+        return "(exit " + std::to_string(run.exitCode) + "):\n" + lastPart(run.output);
+    std::set<std::string> listed;
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with(listing.prefix))
+            listed.insert(line.substr(listing.prefix.size()));
+    std::string missing;
+    for (const ExpectedEntry& entry : entries)
+        if (!listed.contains(entry.name))
+            missing += " " + entry.name;
+    if (missing.empty())
+        return {};
+    return "does not list" + missing + ", only:\n" + lastPart(run.output);
 }
 
 } // namespace
@@ -74,6 +60,15 @@ std::string lastPart(const std::string& text) {
             failures += "\n" + reader[0] + " (exit " + std::to_string(run.exitCode) + "):\n" +
                         lastPart(run.output);
     }
+    // Each reader must show every name as the archive means it, whatever flags and host say.
+    const NameListing listings[] = {
+        {{"unzip", "-Z1", archivePath}, ""},
+        {{"bsdtar", "-tf", archivePath}, ""},
+        {{"7zz", "l", "-ba", "-slt", archivePath}, "Path = "},
+    };
+    for (const NameListing& listing : listings)
+        if (const std::string missing = namesMissingFrom(listing, entries); !missing.empty())
+            failures += "\n" + listing.command[0] + " " + listing.command[1] + " " + missing;
     if (failures.empty())
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << archivePath << " fails its readers:" << failures;

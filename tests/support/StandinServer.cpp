@@ -1,6 +1,7 @@
 #include "tests/support/StandinServer.h"
 
 #include "platform/FileIO.h"
+#include "tests/support/ProgramRun.h"
 #include "tools/sqlstandin/BackupFile.h"
 #include "tools/sqlstandin/CatalogueFile.h"
 #include "tools/sqlstandin/Fields.h"
@@ -28,12 +29,19 @@ namespace {
 constexpr int kStartTimeoutMilliseconds = 60000;
 constexpr auto kStopTimeout = std::chrono::seconds(30);
 
-std::string freshFolder() {
+std::string freshFolder(const char* prefix = "korvane-standin-") {
     std::string pattern =
-        (std::filesystem::temp_directory_path() / "korvane-standin-XXXXXX").string();
+        (std::filesystem::temp_directory_path() / (std::string(prefix) + "XXXXXX")).string();
     if (::mkdtemp(pattern.data()) == nullptr)
         throw std::runtime_error("cannot create a state folder for the stand-in server");
     return pattern;
+}
+
+void writeLines(const std::string& path, const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    writeWholeFile(path, text, NewFilePermissions::Default);
 }
 
 StandinDatabase toStandin(const sqlstandin::Database& database) {
@@ -69,20 +77,37 @@ StandinServer::StandinServer(StandinOptions options) {
         start(options);
     } catch (...) {
         stop();
-        if (!m_ownedFolder.empty()) {
-            std::error_code ignored;
-            std::filesystem::remove_all(m_ownedFolder, ignored);
-        }
+        removeOwnedFolders();
         throw;
     }
 }
 
 StandinServer::~StandinServer() {
     stop();
-    if (!m_ownedFolder.empty()) {
+    removeOwnedFolders();
+}
+
+void StandinServer::removeOwnedFolders() {
+    for (const std::string& folder : {m_ownedFolder, m_certificateFolder}) {
         std::error_code ignored;
-        std::filesystem::remove_all(m_ownedFolder, ignored);
+        if (!folder.empty())
+            std::filesystem::remove_all(folder, ignored);
     }
+}
+
+std::pair<std::string, std::string> StandinServer::makeCertificate(const std::string& profile) {
+    m_certificateFolder = freshFolder("korvane-standin-tls-");
+    const std::string certificate = m_certificateFolder + "/certificate.pem";
+    const std::string key = m_certificateFolder + "/key.pem";
+    // What the servers of each generation carry when nobody provisioned a certificate.
+    const bool modern = profile == "tls1.2";
+    const ProgramRun run =
+        runProgram({"openssl", "req", "-x509", "-nodes", "-days", "30", "-subj", "/CN=SQLSTANDIN",
+                    "-newkey", modern ? "rsa:2048" : "rsa:1024", modern ? "-sha256" : "-sha1",
+                    "-keyout", key, "-out", certificate});
+    if (run.exitCode != 0)
+        throw std::runtime_error("openssl could not make a certificate: " + run.output);
+    return {certificate, key};
 }
 
 void StandinServer::start(const StandinOptions& options) {
@@ -98,8 +123,21 @@ void StandinServer::start(const StandinOptions& options) {
     add("--database", options.databases);
     add("--fault", options.faults);
     add("--login", options.logins);
+    if (!options.runAs.empty())
+        add("--run-as", {options.runAs});
+    if (!options.states.empty()) {
+        std::filesystem::create_directories(m_stateFolder);
+        setStates(options.states);
+    }
     if (options.verbose)
         arguments.push_back("--verbose");
+    if (options.tls != "none") {
+        const auto [certificate, key] = makeCertificate(options.tlsProfile);
+        for (const std::string& argument :
+             {std::string("--tls"), options.tls, std::string("--tls-profile"), options.tlsProfile,
+              std::string("--certificate"), certificate, std::string("--key"), key})
+            arguments.push_back(argument);
+    }
     std::vector<char*> argv;
     for (std::string& argument : arguments)
         argv.push_back(argument.data());
@@ -193,7 +231,8 @@ std::string StandinServer::serverName() const {
 }
 
 std::string StandinServer::odbcConnectionString(const std::string& user,
-                                                const std::string& password) const {
+                                                const std::string& password,
+                                                const std::string& encryption) const {
     const auto braced = [](const std::string& value) {
         std::string quoted = "{";
         for (const char c : value)
@@ -202,14 +241,15 @@ std::string StandinServer::odbcConnectionString(const std::string& user,
     };
     return "Driver=FreeTDS;Server=127.0.0.1;Port=" + std::to_string(m_port) +
            ";TDS_Version=7.4;ClientCharset=UTF-8;UID=" + braced(user) + ";PWD=" + braced(password) +
-           ";Database=master;Encryption=off";
+           ";Database=master;Encryption=" + encryption;
 }
 
 void StandinServer::setFaults(const std::vector<std::string>& lines) const {
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\n";
-    writeWholeFile(m_stateFolder + "/faults", text, NewFilePermissions::Default);
+    writeLines(m_stateFolder + "/faults", lines);
+}
+
+void StandinServer::setStates(const std::vector<std::string>& lines) const {
+    writeLines(m_stateFolder + "/states", lines);
 }
 
 std::vector<std::string> StandinServer::faults() const {

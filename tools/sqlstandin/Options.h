@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/sqlstandin/ServerVersion.h"
+#include "tools/sqlstandin/TlsSession.h"
 
 #include <cstdint>
 #include <stdexcept>
@@ -28,8 +29,13 @@ struct Options {
     std::vector<std::string> faults;
     std::vector<std::pair<std::string, std::string>> logins;
     std::string serverName = "SQLSTANDIN";
+    std::string runAs; // USER[:GROUP] to write files as; empty: the account it was started as
     bool verbose = false;
     bool stopAtEndOfInput = false;
+    TlsMode tls = TlsMode::None;
+    TlsProfile tlsProfile = TlsProfile::Tls12;
+    std::string certificateFile; // PEM; with keyFile, needed for any TLS
+    std::string keyFile;
 };
 
 // Throws UsageError saying what is wrong.
