@@ -111,9 +111,14 @@ std::pair<std::string, std::string> StandinServer::makeCertificate(const std::st
 }
 
 void StandinServer::start(const StandinOptions& options) {
-    std::vector<std::string> arguments = {
-        executablePath(), "--state",       m_stateFolder,           "--port", "0",
-        "--version",      options.version, "--stop-at-end-of-input"};
+    std::vector<std::string> arguments = {executablePath(),
+                                          "--state",
+                                          m_stateFolder,
+                                          "--port",
+                                          std::to_string(options.port),
+                                          "--version",
+                                          options.version,
+                                          "--stop-at-end-of-input"};
     const auto add = [&](const char* option, const std::vector<std::string>& values) {
         for (const std::string& value : values) {
             arguments.push_back(option);
