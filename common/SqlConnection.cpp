@@ -166,6 +166,12 @@ void SqlConnection::ExecuteCommand(const std::string& text, const MessageCallbac
     exclusive([&] { run(text, {}, m_timeouts.connectionCommand, onMessage); });
 }
 
+void SqlConnection::ExecuteMaintenanceCommand(const std::string& text,
+                                              const MessageCallback& onMessage) {
+    constexpr int kNoTimeout = 0;
+    exclusive([&] { run(text, {}, kNoTimeout, onMessage); });
+}
+
 SqlRows SqlConnection::OpenQuery(const std::string& text, const StringList& parameters) {
     return exclusive([&] { return run(text, parameters, m_timeouts.queryCommand, {}); });
 }

@@ -51,6 +51,10 @@ public:
     // command leaves the connection open unless the link to the server broke, in which case the
     // next operation reconnects.
     void ExecuteCommand(const std::string& text, const MessageCallback& onMessage = {});
+    // The same for a maintenance command (shrink, backup, restore, create, drop), without a
+    // command time-out: such a command may rightly stay silent for hours, and the driver counts
+    // its time-out per read, so any limit would end a healthy command on a large database.
+    void ExecuteMaintenanceCommand(const std::string& text, const MessageCallback& onMessage = {});
     // The rows of a query's first result. Each "?" in text stands for one parameter, passed as a
     // Unicode text apart from the command. Throws SqlError as ExecuteCommand does.
     SqlRows OpenQuery(const std::string& text, const StringList& parameters = {});

@@ -47,4 +47,16 @@ std::vector<long> ErrorNumbers(const OdbcRecords& records) {
     return numbers;
 }
 
+void RunOrOnRefusal(long errorNumber, const std::function<void()>& command,
+                    const std::function<void()>& otherWay) {
+    try {
+        command();
+        return;
+    } catch (const SqlError& error) {
+        if (!error.hasErrorNumber(errorNumber))
+            throw;
+    }
+    otherWay();
+}
+
 } // namespace korvane

@@ -2,6 +2,7 @@
 
 #include "common/Odbc.h"
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -35,5 +36,10 @@ std::string MessageText(const OdbcRecord& record);
 std::string ErrorText(const OdbcRecords& records);
 // The native error numbers of the error records, in order.
 std::vector<long> ErrorNumbers(const OdbcRecords& records);
+
+// Runs command; when the server refuses it with that error number (a command an older or newer
+// release does not take), runs the other way round instead. Other failures go on to the caller.
+void RunOrOnRefusal(long errorNumber, const std::function<void()>& command,
+                    const std::function<void()>& otherWay);
 
 } // namespace korvane

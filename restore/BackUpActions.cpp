@@ -31,8 +31,8 @@ void BackUpActions::sbBackUpClick() {
                 !m_host.askYesNo("Fisierul de back-up exista\r\nDoriti sa-l suprascrieti?"))
                 return false;
             return m_frame.commandsSucceed([&] {
-                m_connection.ExecuteCommand(ShrinkDatabaseCommand(dbName));
-                m_connection.ExecuteCommand(BackupDatabaseCommand(dbName, backupFile));
+                m_connection.ExecuteMaintenanceCommand(ShrinkDatabaseCommand(dbName));
+                m_connection.ExecuteMaintenanceCommand(BackupDatabaseCommand(dbName, backupFile));
             });
         },
         [&] {
@@ -47,7 +47,7 @@ void BackUpActions::sbShrinkClick() {
     m_frame.run(
         [&] {
             return databaseChosen(dbName) && m_frame.commandsSucceed([&] {
-                m_connection.ExecuteCommand(ShrinkDatabaseCommand(dbName));
+                m_connection.ExecuteMaintenanceCommand(ShrinkDatabaseCommand(dbName));
             });
         },
         [&] { m_host.showMessage("Shrink-ul a fost realizat cu succes."); });
@@ -61,7 +61,7 @@ void BackUpActions::sbDeleteClick() {
         [&] {
             return databaseChosen(dbName) && m_host.askYesNo(question) &&
                    m_host.askYesNo(question) && m_frame.commandsSucceed([&] {
-                       m_connection.ExecuteCommand(DropDatabaseCommand(dbName));
+                       m_connection.ExecuteMaintenanceCommand(DropDatabaseCommand(dbName));
                    });
         },
         [&] { m_host.showMessage("Baza de date " + dbName + " a fost stearsa !"); });

@@ -2,16 +2,19 @@
 
 #include "platform/FileError.h"
 #include "platform/FileStatus.h"
+#include "platform/ServerFolders.h"
 #include "restore/ToolPaths.h"
 
 #include <cerrno>
-#include <filesystem>
 
 namespace korvane {
 namespace {
 
 // The server's answer for a procedure it does not have.
 constexpr long kNoSuchProcedure = 2812;
+// The server's answer for a primary file smaller than its model database, which is 8 MB from
+// SQL Server 2016 on.
+constexpr long kPrimaryFileTooSmall = 1803;
 
 std::optional<SqlError> failureOf(const std::function<void()>& command) {
     try {
@@ -74,7 +77,7 @@ bool DatabaseRestore::restore(const Request& request) {
         return false;
     readLogicalNames(request.backupFile, files);
     return m_frame.commandsSucceed([&] {
-        m_connection.ExecuteCommand(
+        m_connection.ExecuteMaintenanceCommand(
             RestoreDatabaseCommand(request.dbName, request.backupFile, files));
     });
 }
@@ -89,14 +92,21 @@ bool DatabaseRestore::folderReady(const std::string& folder) {
         throw FileError("Cannot create the folder", folder, ENOENT);
     // A folder that cannot be made shows up as the server's error when it writes the files.
     std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
+    createServerFolders(folder, ignored);
     return true;
 }
 
 bool DatabaseRestore::create(const Request& request, const DatabaseFiles& files) {
+    const auto createSized = [&](std::optional<int> dataSizeMegabytes) {
+        m_connection.ExecuteMaintenanceCommand(
+            CreateDatabaseCommand(request.dbName, files, dataSizeMegabytes));
+    };
+    // Where the chosen size is below what the server's model needs, the server's own minimum
+    // does; the restore then gives the files their real size anyway.
     return m_frame.commandsSucceed([&] {
-        m_connection.ExecuteCommand(
-            CreateDatabaseCommand(request.dbName, files, request.dataSizeMegabytes));
+        RunOrOnRefusal(
+            kPrimaryFileTooSmall, [&] { createSized(request.dataSizeMegabytes); },
+            [&] { createSized(std::nullopt); });
     });
 }
 
@@ -115,11 +125,12 @@ void DatabaseRestore::readLogicalNames(const std::string& backupFile, DatabaseFi
 }
 
 std::optional<SqlError> DatabaseRestore::setTruncateLogOption(const std::string& dbName) {
-    std::optional<SqlError> failure =
-        failureOf([&] { m_connection.ExecuteCommand(TruncateLogOnCheckpointCommand(dbName)); });
-    if (failure && failure->hasErrorNumber(kNoSuchProcedure))
-        failure = failureOf([&] { m_connection.ExecuteCommand(SimpleRecoveryCommand(dbName)); });
-    return failure;
+    return failureOf([&] {
+        RunOrOnRefusal(
+            kNoSuchProcedure,
+            [&] { m_connection.ExecuteCommand(TruncateLogOnCheckpointCommand(dbName)); },
+            [&] { m_connection.ExecuteCommand(SimpleRecoveryCommand(dbName)); });
+    });
 }
 
 } // namespace korvane

@@ -5,9 +5,12 @@
 namespace korvane {
 namespace {
 
-std::string fileSpec(const std::string& logicalName, const std::string& path, int sizeMegabytes) {
+std::string fileSpec(const std::string& logicalName, const std::string& path,
+                     std::optional<int> sizeMegabytes) {
+    const std::string size =
+        sizeMegabytes ? ", SIZE = " + std::to_string(*sizeMegabytes) : std::string();
     return "(NAME = " + QuoteSqlIdentifier(logicalName) + ", FILENAME = " + QuoteSqlString(path) +
-           ", SIZE = " + std::to_string(sizeMegabytes) + ", FILEGROWTH = 10%)";
+           size + ", FILEGROWTH = 10%)";
 }
 
 std::string move(const std::string& logicalName, const std::string& path) {
@@ -21,10 +24,12 @@ std::string DatabaseExistsQuery() {
 }
 
 std::string CreateDatabaseCommand(const std::string& dbName, const DatabaseFiles& files,
-                                  int dataSizeMegabytes) {
+                                  std::optional<int> dataSizeMegabytes) {
+    const std::optional<int> logSizeMegabytes =
+        dataSizeMegabytes ? std::optional<int>(1) : std::nullopt;
     return "CREATE DATABASE " + QuoteSqlIdentifier(dbName) + " ON PRIMARY " +
            fileSpec(dbName + "_DATA", files.dataFile, dataSizeMegabytes) + " LOG ON " +
-           fileSpec(dbName + "_LOG", files.logFile, 1);
+           fileSpec(dbName + "_LOG", files.logFile, logSizeMegabytes);
 }
 
 std::string FileListCommand(const std::string& backupFile) {

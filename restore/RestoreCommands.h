@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace korvane {
@@ -19,9 +20,10 @@ struct DatabaseFiles {
 };
 
 // A new database with one data file (logical name dbName + "_DATA", dataSizeMegabytes) and one
-// log file (dbName + "_LOG", 1 MB), both growing by 10%.
+// log file (dbName + "_LOG", 1 MB), both growing by 10%. Without a data size neither file has a
+// SIZE clause: both get the server's own minimum, the size of its model database.
 std::string CreateDatabaseCommand(const std::string& dbName, const DatabaseFiles& files,
-                                  int dataSizeMegabytes);
+                                  std::optional<int> dataSizeMegabytes);
 std::string FileListCommand(const std::string& backupFile);
 // Restores over any database of that name, moving the data file, then the log file, into place.
 std::string RestoreDatabaseCommand(const std::string& dbName, const std::string& backupFile,

@@ -3,11 +3,13 @@
 #include "archive/VerifiedCompress.h"
 #include "common/BackupCommands.h"
 #include "common/ClosesAtEnd.h"
+#include "common/DatabaseState.h"
 #include "common/TimeStamp.h"
 #include "platform/FileError.h"
 #include "platform/FileIO.h"
 #include "platform/Paths.h"
 #include "platform/Raised.h"
+#include "platform/ServerFolders.h"
 
 #include <filesystem>
 
@@ -37,24 +39,38 @@ BackupJob::BackupJob(SqlConnection& connection, TZip& zip, const ConsoleView& vi
 }
 
 int BackupJob::RunBackup(const std::string& dbName, const std::string& backupFolder) {
+    return RunBackup(dbName, backupFolder, BackupRequest::Scheduled);
+}
+
+int BackupJob::RunBackup(const std::string& dbName, const std::string& backupFolder,
+                         BackupRequest request) {
     const Raised running(m_running);
     const std::string databaseFolder = folderOf(backupFolder, dbName);
     const std::string baseName = databaseFolder + dbName + FormatTimeStamp(m_clock.localNow());
     const std::string backupFile = baseName + ".bak";
-    std::error_code ignored; // a folder that cannot be made fails the backup command
-    std::filesystem::create_directories(databaseFolder, ignored);
 
     const ClosesAtEnd closes(m_connection);
     const WaitCursor wait(m_host);
-    if (!shrinkAndBackUp(dbName, backupFile))
+    std::optional<DatabaseState> state;
+    if (!serverSucceeds([&] { state = ReadDatabaseState(m_connection, dbName); }))
+        return -1;
+    if (request == BackupRequest::Scheduled && state && !state->online)
+        return -1;
+    std::error_code ignored; // a folder that cannot be made fails the backup command
+    createServerFolders(databaseFolder, ignored);
+    const bool shrink = !(state && state->readOnly);
+    if (!serverSucceeds([&] {
+            if (shrink)
+                m_connection.ExecuteMaintenanceCommand(ShrinkDatabaseCommand(dbName));
+            m_connection.ExecuteMaintenanceCommand(BackupDatabaseCommand(dbName, backupFile));
+        }))
         return -1;
     return packAndRemove(dbName, backupFile, baseName + ".zip");
 }
 
-bool BackupJob::shrinkAndBackUp(const std::string& dbName, const std::string& backupFile) {
+bool BackupJob::serverSucceeds(const std::function<void()>& work) {
     try {
-        m_connection.ExecuteCommand(ShrinkDatabaseCommand(dbName));
-        m_connection.ExecuteCommand(BackupDatabaseCommand(dbName, backupFile));
+        work();
         return true;
     } catch (const std::exception& error) {
         m_host.showMessage(error.what());

@@ -68,7 +68,7 @@ void Console::BackupInstant(const std::string& dbName) {
         m_host.showMessage("Un backup este deja in curs. Incercati din nou dupa ce se termina.");
         return;
     }
-    const int result = m_job.RunBackup(dbName, m_view.backupFolder());
+    const int result = m_job.RunBackup(dbName, m_view.backupFolder(), BackupRequest::Operator);
     m_host.showMessage(result == 0 ? "Backup-ul a fost realizat cu succes."
                                    : "A intervenit o eroare. Verificati parametrii!");
     m_host.processPendingMessages();

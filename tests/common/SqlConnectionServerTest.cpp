@@ -183,5 +183,25 @@ TEST_F(SqlConnectionServerTest, ACommandThatOutlastsItsTimeOutRaisesAndTheConnec
     EXPECT_EQ(connection.ListUserDatabases().size(), 5u);
 }
 
+// The driver counts the time-out per read: a shrink says nothing until it ends, and a backup
+// nothing between its progress messages.
+TEST_F(SqlConnectionServerTest, AMaintenanceCommandOutlastsTheTimeOutsAndQueriesKeepTheirs) {
+    struct Case {
+        const char* fault;
+        std::string command;
+    };
+    for (const Case& c : {Case{"delay shrink 3000", "DBCC SHRINKDATABASE ([SALES], 10)"},
+                          Case{"delay backup 3000 at 50", backupCommand("SALES")}}) {
+        SCOPED_TRACE(c.fault);
+        server.setFaults({c.fault});
+        EXPECT_EQ(errorOf([&] { connection.ExecuteMaintenanceCommand(c.command); }), "(no error)");
+    }
+    server.setFaults({"delay select 6000"});
+    EXPECT_NE(errorOf([&] { connection.ListUserDatabases(); }).find("Timeout expired"),
+              std::string::npos);
+    server.setFaults({});
+    EXPECT_EQ(connection.ListUserDatabases().size(), 5u) << "the time-out cancelled the query";
+}
+
 } // namespace
 } // namespace korvane

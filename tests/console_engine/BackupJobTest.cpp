@@ -1,6 +1,7 @@
 #include "console/engine/BackupJob.h"
 
 #include "archive/ZipDirectory.h"
+#include "common/TimeStamp.h"
 #include "platform/InlineHost.h"
 #include "tests/support/ArchiveCheck.h"
 #include "tests/support/FakeConsoleView.h"
@@ -10,6 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace korvane {
 namespace {
@@ -206,6 +211,116 @@ TEST_F(BackupJobTest, SecondJobInTheSameSecondKeepsItsBak) {
     ASSERT_EQ(host.messages().size(), 1u);
     EXPECT_NE(host.messages()[0].find(backupFile("SALES")), std::string::npos)
         << host.messages()[0];
+}
+
+TEST_F(BackupJobTest, AShrinkSilentForLongerThanTheTimeOutsStillEndsInABackup) {
+    server.setFaults({"delay shrink 2500"});
+    SqlConnection impatient{host, {10, 1, 1}};
+    ASSERT_EQ(impatient.OpenSqlLogin("sa", "", server.serverName()), 0);
+    BackupJob impatientJob{impatient, zip, view, host, clock};
+    EXPECT_EQ(impatientJob.RunBackup("SALES", view.backupFolderText), 0);
+    EXPECT_TRUE(host.messages().empty()) << host.messages()[0];
+    EXPECT_TRUE(archiveHoldsBackup(archive("SALES"), "SALES" + kStamp + ".bak"));
+    EXPECT_FALSE(fs::exists(backupFile("SALES")));
+}
+
+// Databases a schedule cannot back up now, on a server that has sys.databases and on one that
+// has only sysdatabases.
+TEST(BackupJobStates, TheScheduleSkipsWhatIsNotOnlineQuietlyAndTheOperatorHearsWhy) {
+    struct Case {
+        const char* database;
+        BackupRequest request;
+        int result;
+        Names messages;
+    };
+    const std::vector<Case> everywhere = {
+        {"OFF", BackupRequest::Scheduled, -1, {}},
+        {"RES", BackupRequest::Scheduled, -1, {}},
+        {"RO", BackupRequest::Scheduled, 0, {}},
+        {"OFF",
+         BackupRequest::Operator,
+         -1,
+         {"Database 'OFF' cannot be opened because it is offline."}},
+        {"RO", BackupRequest::Operator, 0, {}},
+    };
+    for (const std::string release : {"2000", "2022"}) {
+        SCOPED_TRACE(release);
+        std::vector<Case> cases = everywhere;
+        Names states = {"OFF OFFLINE", "RES RESTORING", "RO READ_ONLY"};
+        // SQL Server 2000 has no snapshots.
+        if (release != "2000") {
+            states.push_back("SNAP SNAPSHOT OF RO");
+            cases.push_back({"SNAP", BackupRequest::Scheduled, -1, {}});
+            cases.push_back({"SNAP",
+                             BackupRequest::Operator,
+                             -1,
+                             {"Cannot BACKUP or RESTORE a database snapshot.\r\nBACKUP DATABASE "
+                              "is terminating abnormally."}});
+        }
+        StandinServer server(
+            {.version = release, .databases = {"OFF", "RES", "RO", "SNAP"}, .states = states});
+        TemporaryFolder folder;
+        testing::FakeConsoleView view;
+        ManualClock clock{kBackupTime};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.database) +
+                         (c.request == BackupRequest::Operator ? " by the operator" : ""));
+            InlineHost host;
+            SqlConnection connection{host, SqlTimeouts::console()};
+            ASSERT_EQ(connection.OpenSqlLogin("sa", "", server.serverName()), 0);
+            TZip zip{host};
+            BackupJob job{connection, zip, view, host, clock};
+            clock.advance(std::chrono::seconds(1));
+            const std::string stamp = FormatTimeStamp(clock.localNow());
+            const std::string databaseFolder = folder.file(c.database) + "/";
+
+            EXPECT_EQ(job.RunBackup(c.database, folder.path() + "/", c.request), c.result);
+            EXPECT_EQ(host.messages(), c.messages);
+            EXPECT_EQ(fs::exists(databaseFolder + c.database + stamp + ".zip"), c.result == 0);
+            EXPECT_FALSE(fs::exists(databaseFolder + c.database + stamp + ".bak"));
+            if (c.request == BackupRequest::Scheduled && c.result != 0) {
+                EXPECT_FALSE(fs::exists(databaseFolder)) << "nothing made for a skipped database";
+            }
+            EXPECT_FALSE(connection.isOpen());
+            EXPECT_FALSE(host.waitCursorShown());
+        }
+    }
+}
+
+// The server writes the .bak as its own account, as SQL Server on Linux does as mssql; the
+// operator has given the backup folder to that account's group.
+TEST(BackupJobAccounts, TheServersGroupMayWriteInTheDatabaseFolderTheJobMakes) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can start the stand-in as another account";
+    const group* serverGroup = ::getgrnam("nogroup");
+    ASSERT_TRUE(serverGroup && ::getpwnam("nobody")) << "the test needs nobody and nogroup";
+    TemporaryFolder folder;
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0) << "the server must reach the folder";
+    const std::string backups = folder.file("backups");
+    fs::create_directory(backups);
+    ASSERT_EQ(::chown(backups.c_str(), 0, serverGroup->gr_gid), 0);
+    ASSERT_EQ(::chmod(backups.c_str(), 02775), 0);
+    StandinServer server({.databases = {"SALES"}, .runAs = "nobody:nogroup"});
+
+    const mode_t previousMask = ::umask(022);
+    InlineHost host;
+    testing::FakeConsoleView view;
+    ManualClock clock{kBackupTime};
+    SqlConnection connection{host, SqlTimeouts::console()};
+    ASSERT_EQ(connection.OpenSqlLogin("sa", "", server.serverName()), 0);
+    TZip zip{host};
+    BackupJob job{connection, zip, view, host, clock};
+    const int result = job.RunBackup("SALES", backups + "/");
+    ::umask(previousMask);
+
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(host.messages().empty()) << host.messages()[0];
+    EXPECT_TRUE(fs::exists(backups + "/SALES/SALES" + kStamp + ".zip"));
+    EXPECT_FALSE(fs::exists(backups + "/SALES/SALES" + kStamp + ".bak"));
+    struct stat made {};
+    ASSERT_EQ(::stat((backups + "/SALES").c_str(), &made), 0);
+    EXPECT_EQ(made.st_mode & 07777, 02775u);
+    EXPECT_EQ(made.st_gid, serverGroup->gr_gid);
 }
 
 } // namespace

@@ -177,6 +177,38 @@ TEST_F(ConsoleTest, BackupInstantSaysHowItWentAndRefusesWhileAJobRuns) {
     EXPECT_EQ(host.messages().back(), "A intervenit o eroare. Verificati parametrii!");
 }
 
+TEST_F(ConsoleTest, DatabasesThatAreNotOnlineArePassedOverQuietlyAndAReadOnlyOneIsArchived) {
+    SqlConnection administrator{host, SqlTimeouts::console()};
+    ASSERT_EQ(administrator.OpenSqlLogin("sa", "", server.serverName()), 0);
+    for (const char* name : {"OFF", "RES", "RO"})
+        administrator.ExecuteCommand(std::string("CREATE DATABASE [") + name + "]");
+    administrator.Close();
+    server.setStates({"OFF OFFLINE", "RES RESTORING", "RO READ_ONLY"});
+    writeSettings({"BAKLASTART=1", "[BAZE]", "1#OFF,1,0,0,0,0,0,0,0,07,30",
+                   "1#RES,1,0,0,0,0,0,0,0,07,30", "1#RO,1,0,0,0,0,0,0,0,07,30"});
+    ASSERT_EQ(console.FormCreate(), Console::StartOutcome::Running);
+    EXPECT_EQ(itemNames(), (Names{"OFF+", "RES+", "RO+", "SALES", "STOCK"}))
+        << "the window still lists them";
+    const auto runQueue = [&] {
+        while (!queued().empty())
+            console.schedule().RunNextQueued();
+    };
+    EXPECT_EQ(queued(), (Names{"OFF", "RES", "RO"}));
+    runQueue();
+
+    console.schedule().startMinuteChecks();
+    clock.set(LocalTime{2026, 3, 2, 7, 30, 0});
+    console.schedule().QueueDueBackups(BackupSchedule::CheckForm::Minute);
+    EXPECT_EQ(queued(), (Names{"OFF", "RES", "RO"}));
+    runQueue();
+
+    EXPECT_TRUE(host.messages().empty()) << host.messages()[0];
+    EXPECT_FALSE(fs::exists(folder.file("bak/OFF")));
+    EXPECT_FALSE(fs::exists(folder.file("bak/RES")));
+    EXPECT_TRUE(fs::exists(folder.file("bak/RO/RO_20260302_072940.zip")));
+    EXPECT_TRUE(fs::exists(folder.file("bak/RO/RO_20260302_073000.zip")));
+}
+
 TEST(ConsoleText, SettingsReachTheServerTheDiskAndTheWindowAsTheirText) {
     StandinServer server{{.databases = {"BACĂU"}, .logins = {"operaţor:parolă"}}};
     for (const testing::SettingsEncoding& encoding : testing::kSettingsEncodings) {

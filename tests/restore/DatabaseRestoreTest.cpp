@@ -77,10 +77,19 @@ TEST_F(DatabaseRestoreTest, ANewDatabaseIsPutInTheFolderWithOrWithoutItsSeparato
 }
 
 TEST_F(DatabaseRestoreTest, NoToTheRestoreQuestionLeavesTheNewEmptyDatabaseSizedForTheServer) {
-    for (const auto& [is2005, megabytes] : {std::pair{false, 1}, std::pair{true, 2}}) {
-        SCOPED_TRACE(megabytes);
-        prepare("NOU");
-        view.server2005 = is2005;
+    // Where the chosen size is below what the server's model needs (error 1803), the database is
+    // made at the server's own minimum.
+    struct Case {
+        const char* release;
+        bool choice2005;
+        std::uintmax_t dataMegabytes;
+        std::uintmax_t logMegabytes;
+    };
+    for (const Case& c : {Case{"2000", false, 1, 1}, Case{"2005", true, 2, 1},
+                          Case{"2005", false, 2, 1}, Case{"2022", true, 8, 8}}) {
+        SCOPED_TRACE(std::string(c.release) + (c.choice2005 ? ", 2005 chosen" : ", 2000 chosen"));
+        prepare("NOU", {.version = c.release});
+        view.server2005 = c.choice2005;
         host.queueAnswer(false);
         act([&] { tool->sbRestoreClick(); });
 
@@ -88,8 +97,9 @@ TEST_F(DatabaseRestoreTest, NoToTheRestoreQuestionLeavesTheNewEmptyDatabaseSized
         EXPECT_TRUE(host.messages().empty());
         expectFilesIn(dataFolder, "NOU");
         EXPECT_EQ(std::filesystem::file_size(dataFolder + "/NOU_DATA.MDF"),
-                  megabytes * 1024u * 1024u);
-        EXPECT_EQ(std::filesystem::file_size(dataFolder + "/NOU_LOG.LDF"), 1024u * 1024u);
+                  c.dataMegabytes * 1024u * 1024u);
+        EXPECT_EQ(std::filesystem::file_size(dataFolder + "/NOU_LOG.LDF"),
+                  c.logMegabytes * 1024u * 1024u);
         expectSettingsUntouched();
         host = InlineHost();
     }
@@ -133,6 +143,9 @@ TEST_F(DatabaseRestoreTest, AMissingFolderIsCreatedOnlyWhenTheOperatorSaysYes) {
     EXPECT_EQ(host.questions(), (StringList{kFolderQuestion, kRestoreQuestion}));
     EXPECT_EQ(host.messages(), StringList{kRestored});
     expectFilesIn(missing, "NOU");
+    // The server writes there as its own account, through the folder's group.
+    EXPECT_EQ(std::filesystem::status(missing).permissions() & std::filesystem::perms::group_write,
+              std::filesystem::perms::group_write);
 }
 
 TEST_F(DatabaseRestoreTest, AnEmptyFolderCannotBeCreatedAndEndsTheRestoreWithThatFailure) {
@@ -235,6 +248,22 @@ TEST_F(DatabaseRestoreTest, AServerWithoutSpDboptionGetsSimpleRecoveryAndNoError
     act([&] { tool->sbRestoreClick(); });
     EXPECT_EQ(host.messages(), StringList{kRestored});
     EXPECT_EQ(server->database("NOU")->recoveryModel, "SIMPLE");
+}
+
+TEST_F(DatabaseRestoreTest, ANewNameOnA2022ServerIsCreatedAtItsMinimumAndRestoredWhole) {
+    // 2 MB asked for; model is 8 MB on this release.
+    prepare("NOU", {.version = "2022"});
+    view.server2005 = true;
+    host.queueAnswer(true);
+    act([&] { tool->sbRestoreClick(); });
+
+    EXPECT_EQ(host.messages(), StringList{kRestored});
+    expectFilesIn(dataFolder, "NOU");
+    EXPECT_EQ(readBytes(dataFolder + "/NOU_DATA.MDF"),
+              readBytes(server->database("SALES")->dataFiles[0]));
+    EXPECT_EQ(readBytes(dataFolder + "/NOU_LOG.LDF"),
+              readBytes(server->database("SALES")->logFiles[0]));
+    EXPECT_EQ(GetSetting(SplitSettingsLines(settingsFile()), "DataBases"), "SALES,STOCK,NOU");
 }
 
 TEST_F(DatabaseRestoreTest, NamesAndPathsHoldingBracketsAndQuotesStayWhole) {

@@ -10,12 +10,18 @@ using ::testing::HasSubstr;
 
 TEST(CatalogueFile, KeepsEveryNameAndPathAsItIs) {
     const std::vector<Database> databases = {
-        {1, "master", RecoveryModel::Simple, 0, {{'D', "master", "/s/data/master.mdf", "PRIMARY"}}},
+        {1,
+         "master",
+         RecoveryModel::Simple,
+         0,
+         {{'D', "master", "/s/data/master.mdf", "PRIMARY"}},
+         {}},
         {7,
          "a\tb\\n\nc]'",
          RecoveryModel::BulkLogged,
          1142433005,
-         {{'D', "x\\y", "/p/a\tb.mdf", "PRIMARY"}, {'L', "log", "/p/l\r.ldf", ""}}},
+         {{'D', "x\\y", "/p/a\tb.mdf", "PRIMARY"}, {'L', "log", "/p/l\r.ldf", ""}},
+         {}},
     };
     EXPECT_EQ(parseCatalogue(formatCatalogue(databases)), databases);
 }

@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <thread>
 
@@ -15,6 +16,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::StartsWith;
 
 std::string backupTo(const std::string& path) {
     return "BACKUP DATABASE [SALES] TO DISK = N'" + path +
@@ -126,6 +128,53 @@ TEST(Odbc, AQueryTimeOutCancelsTheStatementAndTheConnectionGoesOn) {
         EXPECT_FALSE(next.failed);
         EXPECT_THAT(next.rows, ElementsAre(ElementsAre("master")));
     }
+}
+
+TEST(Odbc, AStatementWithoutATimeOutWaitsOutASilentShrinkAndCanStillBeCancelled) {
+    StandinServer server({.databases = {"SALES"}, .faults = {"delay shrink 3000"}});
+    OdbcClient client(server.odbcConnectionString());
+    const char* shrink = "DBCC SHRINKDATABASE ([SALES], 10)";
+    EXPECT_EQ(client.run(shrink, {}, 1).diagnostics.front().state, "HYT00");
+    const StatementRun patient = client.run(shrink, {}, 0);
+    EXPECT_FALSE(patient.failed);
+    EXPECT_EQ(patient.rows.size(), 2u) << "the shrink's result, one row per file";
+
+    server.setFaults({"delay shrink 600000"});
+    std::atomic<bool> ended = false;
+    std::thread canceller([&] {
+        // Until the statement has reached the server a cancel has nothing to stop.
+        while (!ended) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            client.cancel();
+        }
+    });
+    const SQLRETURN code = client.start(shrink, 0);
+    ended = true;
+    canceller.join();
+    EXPECT_EQ(code, SQL_ERROR);
+    server.setFaults({});
+    EXPECT_THAT(client.run("select name from sysdatabases where dbid = 1").rows,
+                ElementsAre(ElementsAre("master")));
+}
+
+TEST(Odbc, PageCountsAtTheEndOfABackupArriveOneAtATime) {
+    TemporaryFolder folder;
+    StandinServer server({.databases = {"SALES:2"}});
+    OdbcClient client(server.odbcConnectionString());
+    // What each call of the driver hands over.
+    std::vector<std::vector<std::string>> arrivals;
+    for (SQLRETURN code = client.start(backupTo(folder.file("SALES.bak")));
+         code == SQL_SUCCESS_WITH_INFO || code == SQL_SUCCESS; code = client.moreResults()) {
+        std::vector<std::string> texts;
+        for (const Diagnostic& diagnostic : client.takeDiagnostics())
+            texts.push_back(diagnostic.text.substr(diagnostic.text.rfind(']') + 1));
+        arrivals.push_back(texts);
+    }
+    ASSERT_GE(arrivals.size(), 3u);
+    const auto last = arrivals.end() - 1;
+    EXPECT_THAT(*(last - 2), ElementsAre(StartsWith("Processed 256 pages for database 'SALES'")));
+    EXPECT_THAT(*(last - 1), ElementsAre(StartsWith("Processed 128 pages for database 'SALES'")));
+    EXPECT_THAT(*last, ElementsAre(StartsWith("BACKUP DATABASE successfully processed 384 pages")));
 }
 
 TEST(Odbc, ADroppedConnectionFailsTheStatementAndANewConnectionWorks) {

@@ -9,8 +9,11 @@
 
 #include <arpa/inet.h>
 #include <filesystem>
+#include <grp.h>
 #include <netinet/in.h>
+#include <pwd.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -86,6 +89,39 @@ TEST(StandinServer, FaultSwitchesCanBeReadAndChangedWhileItRuns) {
     server.setFaults({"fail select 50001 again"});
     EXPECT_THAT(runTsql(server, "select name from sysdatabases\ngo\n").output,
                 HasSubstr("\"again\""));
+}
+
+// A real SQL Server writes as its service account (mssql on Linux), not as whoever made the
+// folder it is told to write in.
+TEST(StandinServer, WritesItsFilesAsTheAccountItRunsAs) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can start the server as another account";
+    const passwd* nobody = ::getpwnam("nobody");
+    const group* nogroup = ::getgrnam("nogroup");
+    ASSERT_TRUE(nobody && nogroup) << "the test needs the account nobody and the group nogroup";
+    TemporaryFolder folder;
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0) << "the account must reach the folders";
+    const std::string ownFolder = folder.file("owned by root");
+    const std::string sharedFolder = folder.file("shared");
+    std::filesystem::create_directory(ownFolder);
+    std::filesystem::create_directory(sharedFolder);
+    ASSERT_EQ(::chown(sharedFolder.c_str(), 0, nogroup->gr_gid), 0);
+    ASSERT_EQ(::chmod(sharedFolder.c_str(), 02775), 0);
+
+    StandinServer server({.databases = {"SALES"}, .runAs = "nobody:nogroup"});
+    struct stat state {};
+    ASSERT_EQ(::stat(server.database("SALES")->dataFiles[0].c_str(), &state), 0);
+    EXPECT_EQ(state.st_uid, nobody->pw_uid) << "the state folder is handed over";
+    const auto backup = [&](const std::string& path) {
+        return runTsql(server, "BACKUP DATABASE [SALES] TO DISK = N'" + path + "'\ngo\n").output;
+    };
+    EXPECT_THAT(backup(ownFolder + "/SALES.bak"),
+                HasSubstr("Cannot open backup device '" + ownFolder +
+                          "/SALES.bak'. Operating system error 5(Access is denied.)."));
+    EXPECT_THAT(backup(sharedFolder + "/SALES.bak"), HasSubstr("successfully processed"));
+    ASSERT_EQ(::stat((sharedFolder + "/SALES.bak").c_str(), &state), 0);
+    EXPECT_EQ(state.st_uid, nobody->pw_uid);
+    EXPECT_EQ(state.st_gid, nogroup->gr_gid);
 }
 
 TEST(StandinServer, ABadOptionStopsTheStartWithAClearError) {

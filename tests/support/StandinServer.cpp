@@ -36,6 +36,13 @@ std::string freshFolder() {
     return pattern;
 }
 
+void writeLines(const std::string& path, const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    writeWholeFile(path, text, NewFilePermissions::Default);
+}
+
 StandinDatabase toStandin(const sqlstandin::Database& database) {
     StandinDatabase result{database.name, {}, {}, sqlstandin::recoveryModelName(database.recovery)};
     for (const sqlstandin::DatabaseFile& file : database.files)
@@ -98,6 +105,12 @@ void StandinServer::start(const StandinOptions& options) {
     add("--database", options.databases);
     add("--fault", options.faults);
     add("--login", options.logins);
+    if (!options.runAs.empty())
+        add("--run-as", {options.runAs});
+    if (!options.states.empty()) {
+        std::filesystem::create_directories(m_stateFolder);
+        setStates(options.states);
+    }
     if (options.verbose)
         arguments.push_back("--verbose");
     std::vector<char*> argv;
@@ -206,10 +219,11 @@ std::string StandinServer::odbcConnectionString(const std::string& user,
 }
 
 void StandinServer::setFaults(const std::vector<std::string>& lines) const {
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\n";
-    writeWholeFile(m_stateFolder + "/faults", text, NewFilePermissions::Default);
+    writeLines(m_stateFolder + "/faults", lines);
+}
+
+void StandinServer::setStates(const std::vector<std::string>& lines) const {
+    writeLines(m_stateFolder + "/states", lines);
 }
 
 std::vector<std::string> StandinServer::faults() const {

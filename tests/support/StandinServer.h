@@ -19,6 +19,11 @@ struct StandinOptions {
     // Empty: a fresh temporary folder, removed when the server is.
     std::string stateFolder = {};
     bool verbose = false; // the server logs every request on standard error
+    // Lines for the "states" file at start, for instance "ARCHIVE OFFLINE" or
+    // "SALES_SNAP SNAPSHOT OF SALES". See tools/sqlstandin/README.md.
+    std::vector<std::string> states = {};
+    // USER[:GROUP] that the server writes every file as; the test must run as root.
+    std::string runAs = {};
 };
 
 struct StandinDatabase {
@@ -50,6 +55,9 @@ public:
     void setFaults(const std::vector<std::string>& lines) const;
     // The control file's lines now (a "fail" or "drop" line is gone once it has acted).
     std::vector<std::string> faults() const;
+
+    // Replaces the "states" file's lines; the server reads them whenever it reads its catalogue.
+    void setStates(const std::vector<std::string>& lines) const;
 
     // The catalogue as the server keeps it.
     std::vector<StandinDatabase> databases() const;

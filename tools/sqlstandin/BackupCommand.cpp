@@ -4,6 +4,7 @@
 #include "platform/FileIO.h"
 #include "tools/sqlstandin/BackupDevice.h"
 #include "tools/sqlstandin/DataPages.h"
+#include "tools/sqlstandin/DatabaseStates.h"
 #include "tools/sqlstandin/Messages.h"
 #include "tools/sqlstandin/OsError.h"
 #include "tools/sqlstandin/Progress.h"
@@ -84,6 +85,9 @@ Outcome backUp(const BackupStatement& backup, Execution& execution) {
     const auto database = server.catalogue.find(name);
     if (!database)
         throw SqlError(messages::databaseDoesNotExist(server.release, name));
+    requireOnline(*database);
+    if (database->availability.isSnapshot())
+        throw SqlError(messages::snapshotNotAllowed());
     const std::string path = devicePath(textOf(backup.disk, execution), server.catalogue);
     const std::string setName = backup.setName ? textOf(*backup.setName, execution) : std::string();
     const BackupHeader header = headerFor(*database, setName);

@@ -45,7 +45,8 @@ void reportProcessed(Reply& reply, const std::string& statement, const std::stri
     std::uint64_t pages = 0;
     for (const BackedUpFile& entry : files) {
         const std::uint64_t filePages = (entry.size + kPageSize - 1) / kPageSize;
-        reply.message(messages::processedPages(filePages, database, entry.file.logicalName));
+        // Each of these goes out with a DONE of its own, as the server sends it.
+        reply.progress(messages::processedPages(filePages, database, entry.file.logicalName));
         pages += filePages;
     }
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - started;

@@ -55,7 +55,8 @@ void createFiles(const Database& database, std::uint64_t dataBytes, std::uint64_
 Catalogue::Catalogue(const std::string& stateFolder)
     : m_path(stateFolder + "/catalogue")
     , m_dataFolder(stateFolder + "/data")
-    , m_backupFolder(stateFolder + "/backup") {
+    , m_backupFolder(stateFolder + "/backup")
+    , m_states(stateFolder + "/states") {
     std::filesystem::create_directories(m_dataFolder);
     std::filesystem::create_directories(m_backupFolder);
     if (fileExists(m_path))
@@ -72,7 +73,8 @@ void Catalogue::createSystemDatabases() {
             system.recovery,
             now(),
             {{'D', system.dataLogical, m_dataFolder + "/" + system.dataFile, "PRIMARY"},
-             {'L', system.logLogical, m_dataFolder + "/" + system.logFile, ""}}};
+             {'L', system.logLogical, m_dataFolder + "/" + system.logFile, ""}},
+            {}};
         createFiles(database, kMegabyte, kMegabyte / 2);
         m_databases.push_back(std::move(database));
     }
@@ -80,27 +82,43 @@ void Catalogue::createSystemDatabases() {
 }
 
 std::vector<Database> Catalogue::databases() const {
-    std::lock_guard lock(m_mutex);
-    std::vector<Database> sorted = m_databases;
+    std::vector<Database> sorted;
+    {
+        std::lock_guard lock(m_mutex);
+        sorted = m_databases;
+    }
     std::sort(sorted.begin(), sorted.end(),
               [](const Database& a, const Database& b) { return a.id < b.id; });
+    m_states.apply(sorted);
     return sorted;
 }
 
 std::optional<Database> Catalogue::find(std::string_view name) const {
-    std::lock_guard lock(m_mutex);
-    for (const Database& database : m_databases)
-        if (sameName(database.name, name))
-            return database;
-    return std::nullopt;
+    std::optional<Database> found;
+    {
+        std::lock_guard lock(m_mutex);
+        for (const Database& database : m_databases)
+            if (!found && sameName(database.name, name))
+                found = database;
+    }
+    return withAvailability(std::move(found));
 }
 
 std::optional<Database> Catalogue::findById(int id) const {
-    std::lock_guard lock(m_mutex);
-    for (const Database& database : m_databases)
-        if (database.id == id)
-            return database;
-    return std::nullopt;
+    std::optional<Database> found;
+    {
+        std::lock_guard lock(m_mutex);
+        for (const Database& database : m_databases)
+            if (!found && database.id == id)
+                found = database;
+    }
+    return withAvailability(std::move(found));
+}
+
+std::optional<Database> Catalogue::withAvailability(std::optional<Database> database) const {
+    if (database)
+        database->availability = m_states.of(database->name);
+    return database;
 }
 
 std::optional<std::string> Catalogue::databaseUsingFile(const std::string& path) const {
@@ -162,7 +180,8 @@ Database Catalogue::seed(const std::string& name, std::uint64_t dataBytes) {
                       RecoveryModel::Full,
                       now(),
                       {{'D', name, m_dataFolder + "/" + name + ".mdf", "PRIMARY"},
-                       {'L', name + "_log", m_dataFolder + "/" + name + "_log.ldf", ""}}};
+                       {'L', name + "_log", m_dataFolder + "/" + name + "_log.ldf", ""}},
+                      {}};
     createFiles(database, dataBytes, kMegabyte);
     database.id = put(database);
     return database;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/sqlstandin/Database.h"
+#include "tools/sqlstandin/DatabaseStates.h"
 
 #include <mutex>
 #include <optional>
@@ -11,7 +12,8 @@
 namespace korvane::sqlstandin {
 
 // The server's databases, kept in the state folder's "catalogue" file and shared by every
-// connection. Each change is written to the file at once, in one step.
+// connection. Each change is written to the file at once, in one step. Every database read comes
+// with what the state folder's "states" file says of it now.
 class Catalogue {
 public:
     // Reads the catalogue, or starts one with master, model, msdb and tempdb and their files.
@@ -41,12 +43,14 @@ private:
     // Writes the changed catalogue, then takes it; the caller holds the lock.
     void commit(std::vector<Database> changed);
     int nextId() const;
+    std::optional<Database> withAvailability(std::optional<Database> database) const;
 
     std::string m_path;
     std::string m_dataFolder;
     std::string m_backupFolder;
     mutable std::mutex m_mutex;
     std::vector<Database> m_databases;
+    mutable DatabaseStates m_states;
 };
 
 } // namespace korvane::sqlstandin

@@ -55,6 +55,7 @@ std::vector<Database> parseCatalogue(std::string_view text) {
                                  fields[2],
                                  *recovery,
                                  wholeNumber(fields[4], lineNumber),
+                                 {},
                                  {}});
         } else if (fields[0] == "file" && fields.size() == 5 && !databases.empty() &&
                    (fields[1] == "D" || fields[1] == "L")) {

@@ -3,6 +3,7 @@
 #include "platform/FileError.h"
 #include "platform/FileIO.h"
 #include "tools/sqlstandin/DataPages.h"
+#include "tools/sqlstandin/DatabaseStates.h"
 #include "tools/sqlstandin/Messages.h"
 #include "tools/sqlstandin/OsError.h"
 #include "tools/sqlstandin/SqlError.h"
@@ -18,6 +19,31 @@ constexpr std::uint64_t kMegabyte = 1024 * kKilobyte;
 constexpr std::uint64_t kSmallestFile = 8 * kPageSize;
 // A fresh database has data in its first pages only; the rest is free space.
 constexpr std::uint64_t kUsedPagesOfNewFile = 24;
+
+struct NewFile {
+    DatabaseFile file;
+    std::uint64_t size;
+};
+
+// The size of model's data file, which a new database's primary file must be able to hold.
+std::uint64_t modelDataBytes(Release release) {
+    switch (release) {
+    case Release::Sql2000:
+        return 640 * kKilobyte;
+    case Release::Sql2005:
+        return 1216 * kKilobyte;
+    case Release::Sql2022:
+        break;
+    }
+    return 8 * kMegabyte;
+}
+
+void requireRoomForModel(const std::vector<NewFile>& files, Release release) {
+    const std::uint64_t smallest = modelDataBytes(release);
+    if (files.front().size < smallest)
+        throw SqlError(
+            messages::primaryFileTooSmall(release, (smallest + kMegabyte - 1) / kMegabyte));
+}
 
 // The size a new file gets from model when CREATE DATABASE gives none.
 std::uint64_t defaultFileSize(Release release, char type) {
@@ -52,11 +78,6 @@ std::uint64_t bytesOf(const std::optional<FileSize>& size, Release release, char
     const std::uint64_t bytes = static_cast<std::uint64_t>(size->amount) * unit;
     return std::max(kSmallestFile, (bytes + kPageSize - 1) / kPageSize * kPageSize);
 }
-
-struct NewFile {
-    DatabaseFile file;
-    std::uint64_t size;
-};
 
 std::vector<NewFile> plannedFiles(const CreateStatement& create, const std::string& name,
                                   Execution& execution) {
@@ -113,6 +134,9 @@ Outcome runShrink(const ShrinkStatement& shrink, Execution& execution) {
     const auto database = dbccTarget(shrink.database, execution, shownName);
     if (!database)
         throw SqlError(messages::dbccDatabaseNotFound(execution.server.release, shownName));
+    requireOnline(*database);
+    if (database->availability.readOnly)
+        throw SqlError(messages::databaseReadOnly(execution.server.release, database->name));
     if (shrink.targetPercent) {
         const auto percent = numberOf(*shrink.targetPercent, execution);
         if (!percent || *percent < 0 || *percent > 100)
@@ -142,7 +166,7 @@ Outcome runCreate(const CreateStatement& create, Execution& execution) {
     Catalogue& catalogue = execution.server.catalogue;
     const std::string name = textOf(create.database, execution);
     const std::vector<NewFile> files = plannedFiles(create, name, execution);
-    Database database{0, name, RecoveryModel::Full, 0, {}};
+    Database database{0, name, RecoveryModel::Full, 0, {}, {}};
     for (const NewFile& file : files)
         database.files.push_back(file.file);
     // The name is taken first, so that two connections cannot create the same database.
@@ -150,6 +174,7 @@ Outcome runCreate(const CreateStatement& create, Execution& execution) {
         throw SqlError(messages::databaseExists(name));
     std::vector<DatabaseFile> made;
     try {
+        requireRoomForModel(files, execution.server.release);
         for (const NewFile& file : files) {
             std::error_code ignored;
             if (std::filesystem::exists(file.file.path, ignored))
@@ -215,6 +240,7 @@ Outcome runUse(const UseStatement& use, Execution& execution) {
     const auto database = execution.server.catalogue.find(name);
     if (!database)
         throw SqlError(messages::databaseDoesNotExist(execution.server.release, name));
+    requireOnline(*database);
     const std::string previous = execution.database;
     execution.database = database->name;
     execution.reply.databaseChanged(database->name, previous);

@@ -190,6 +190,50 @@ ServerMessage dboptionUnknownOption(const std::string& option) {
                     " does not exist. Specify a valid option name.");
 }
 
+ServerMessage primaryFileTooSmall(Release release, std::uint64_t megabytes) {
+    const std::string size = std::to_string(megabytes);
+    if (release == Release::Sql2000)
+        return make(1803, 1, 16,
+                    "CREATE DATABASE failed. Primary file must be at least " + size +
+                        " MB to accommodate a copy of the model database.");
+    return make(1803, 1, 16,
+                "The CREATE DATABASE statement failed. The primary file must be at least " + size +
+                    " MB to accommodate a copy of the model database.");
+}
+
+ServerMessage cannotOpenDatabase(const std::string& name, DatabaseState state) {
+    switch (state) {
+    case DatabaseState::Restoring:
+        return make(927, 2, 14,
+                    "Database " + quoted(name) +
+                        " cannot be opened. It is in the middle of a "
+                        "restore.");
+    case DatabaseState::Recovering:
+        return make(922, 1, 14,
+                    "Database " + quoted(name) +
+                        " is being recovered. Waiting until recovery is finished.");
+    case DatabaseState::Suspect:
+        return make(926, 1, 14,
+                    "Database " + quoted(name) +
+                        " cannot be opened. It has been marked SUSPECT by recovery. See the SQL "
+                        "Server errorlog for more information.");
+    case DatabaseState::Offline:
+    case DatabaseState::Online:
+        break;
+    }
+    return make(942, 4, 14,
+                "Database " + quoted(name) + " cannot be opened because it is offline.");
+}
+
+ServerMessage databaseReadOnly(Release release, const std::string& name) {
+    if (release == Release::Sql2000)
+        return make(3906, 1, 16,
+                    "Could not run BEGIN TRANSACTION in database " + quoted(name) +
+                        " because the database is read-only.");
+    return make(3906, 1, 16,
+                "Failed to update database \"" + name + "\" because the database is read-only.");
+}
+
 ServerMessage terminatingAbnormally(const std::string& statement) {
     return make(3013, 1, 16, statement + " is terminating abnormally.");
 }
@@ -216,6 +260,10 @@ ServerMessage mediaFamilyIncorrect(const std::string& path) {
 
 ServerMessage tempdbNotAllowed() {
     return make(3147, 1, 16, "Backup and restore operations are not allowed on database tempdb.");
+}
+
+ServerMessage snapshotNotAllowed() {
+    return make(3002, 1, 16, "Cannot BACKUP or RESTORE a database snapshot.");
 }
 
 ServerMessage backupOfOtherDatabase(const std::string& name) {

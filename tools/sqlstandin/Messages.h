@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/sqlstandin/Database.h"
 #include "tools/sqlstandin/ServerMessage.h"
 #include "tools/sqlstandin/ServerVersion.h"
 
@@ -46,6 +47,10 @@ ServerMessage alterDatabaseDenied(const std::string& name);
 ServerMessage alterDatabaseFailed();
 ServerMessage dboptionNoDatabase(const std::string& name);
 ServerMessage dboptionUnknownOption(const std::string& option);
+ServerMessage primaryFileTooSmall(Release release, std::uint64_t megabytes);
+// Why a database that is not online cannot be opened (942, 927, 922 or 926).
+ServerMessage cannotOpenDatabase(const std::string& name, DatabaseState state);
+ServerMessage databaseReadOnly(Release release, const std::string& name);
 
 // Backup and restore
 ServerMessage terminatingAbnormally(const std::string& statement);
@@ -54,6 +59,7 @@ ServerMessage readFailed(const std::string& path, const std::string& osError);
 ServerMessage writeFailed(const std::string& path, const std::string& osError);
 ServerMessage mediaFamilyIncorrect(const std::string& path);
 ServerMessage tempdbNotAllowed();
+ServerMessage snapshotNotAllowed();
 ServerMessage backupOfOtherDatabase(const std::string& name);
 ServerMessage logicalFileNotInBackup(const std::string& file, const std::string& database);
 ServerMessage fileUsedByDatabase(const std::string& path, const std::string& database);

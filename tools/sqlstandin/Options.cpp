@@ -10,7 +10,8 @@ const char* const kUsage =
     "usage: sqlstandin --state DIR [--port N] [--version 2000|2005|2022]\n"
     "                  [--database NAME[:MEGABYTES]]... [--fault LINE]... [--login "
     "NAME:PASSWORD]...\n"
-    "                  [--name SERVERNAME] [--verbose] [--stop-at-end-of-input]\n"
+    "                  [--name SERVERNAME] [--run-as USER[:GROUP]] [--verbose]\n"
+    "                  [--stop-at-end-of-input]\n"
     "  --state     folder of the catalogue, database files, logins and the control file "
     "\"faults\"\n"
     "  --port      port on 127.0.0.1; 0 picks a free one (default 1433)\n"
@@ -18,6 +19,8 @@ const char* const kUsage =
     "  --database  a sample user database, made when the catalogue lacks it (default 1 MB)\n"
     "  --fault     a control file line; the given lines replace the file at start\n"
     "  --login     a SQL login to accept besides those of the logins file\n"
+    "  --run-as    write every file as this account, as SQL Server does as its service\n"
+    "              account (started as root: the state folder is handed over to it)\n"
     "  --verbose   log every login and request on standard error\n"
     "  --stop-at-end-of-input  stop when standard input closes, as when the process that\n"
     "              started the server ends\n";
@@ -89,6 +92,8 @@ Options parseOptions(const std::vector<std::string>& arguments) {
             options.logins.emplace_back(value.substr(0, colon), value.substr(colon + 1));
         } else if (option == "--name") {
             options.serverName = value;
+        } else if (option == "--run-as") {
+            options.runAs = value;
         } else {
             throw UsageError("unknown option: " + option);
         }

@@ -28,6 +28,7 @@ struct Options {
     std::vector<std::string> faults;
     std::vector<std::pair<std::string, std::string>> logins;
     std::string serverName = "SQLSTANDIN";
+    std::string runAs; // USER[:GROUP] to write files as; empty: the account it was started as
     bool verbose = false;
     bool stopAtEndOfInput = false;
 };

@@ -153,6 +153,20 @@ private:
         return last;
     }
 
+    // A table's name: the last part, after "sys." when that schema qualifies it.
+    std::string tableName() {
+        std::vector<std::string> parts{name()};
+        while (acceptSymbol(".")) {
+            if (peek().isSymbol("."))
+                parts.emplace_back();
+            else
+                parts.push_back(name());
+        }
+        if (parts.size() >= 2 && sameName(parts[parts.size() - 2], "sys"))
+            return "sys." + parts.back();
+        return parts.back();
+    }
+
     Operand database() {
         if (peek().kind == TokenKind::Variable)
             return {Operand::Kind::Variable, next().text};
@@ -212,7 +226,7 @@ private:
         while (acceptSymbol(","));
         if (!acceptKeyword("FROM"))
             return select;
-        select.table = qualifiedName();
+        select.table = tableName();
         if (acceptKeyword("WHERE")) {
             do
                 select.where.push_back(condition());
@@ -228,13 +242,45 @@ private:
     }
 
     SelectItem selectItem() {
+        if (acceptSymbol("*"))
+            return {SelectItem::Kind::Star, {}, {}, {}, {}};
+        SelectItem item = selectExpression();
+        if (acceptKeyword("AS")) {
+            item.alias = peek().kind == TokenKind::String ? next().text : name();
+        } else if ((peek().isName() && !isReserved(peek())) || peek().kind == TokenKind::String) {
+            item.alias = next().text;
+        }
+        return item;
+    }
+
+    SelectItem selectExpression() {
         SelectItem item;
         const Token& token = peek();
-        if (acceptSymbol("*")) {
-            item.kind = SelectItem::Kind::Star;
-            return item;
-        }
-        if (token.isKeyword("COUNT") && peek(1).isSymbol("(")) {
+        if (token.isKeyword("CAST") && peek(1).isSymbol("(")) {
+            next();
+            next();
+            // Every value the stand-in selects reads as text already.
+            item = selectExpression();
+            expectKeyword("AS");
+            name();
+            if (acceptSymbol("(")) {
+                if (!acceptKeyword("MAX"))
+                    wholeNumber();
+                expectSymbol(")");
+            }
+            expectSymbol(")");
+        } else if (token.isKeyword("DATABASEPROPERTYEX") && peek(1).isSymbol("(")) {
+            next();
+            next();
+            item.kind = SelectItem::Kind::DatabaseProperty;
+            if (peek().isName())
+                item.name = qualifiedName();
+            else
+                item.literal = value();
+            expectSymbol(",");
+            item.property = textValue();
+            expectSymbol(")");
+        } else if (token.isKeyword("COUNT") && peek(1).isSymbol("(")) {
             next();
             next();
             expectSymbol("*");
@@ -244,7 +290,8 @@ private:
             item.kind = SelectItem::Kind::Global;
             item.name = AsciiUpperCase(next().text.substr(2));
         } else if (token.kind == TokenKind::String || token.kind == TokenKind::Number ||
-                   token.isKeyword("NULL") || token.isSymbol("-")) {
+                   token.isKeyword("NULL") || token.isSymbol("-") ||
+                   token.kind == TokenKind::Variable) {
             item.kind = SelectItem::Kind::Literal;
             item.literal = value();
         } else {
@@ -252,11 +299,6 @@ private:
             item.name = qualifiedName();
             if (peek().isSymbol("("))
                 fail();
-        }
-        if (acceptKeyword("AS")) {
-            item.alias = peek().kind == TokenKind::String ? next().text : name();
-        } else if ((peek().isName() && !isReserved(peek())) || peek().kind == TokenKind::String) {
-            item.alias = next().text;
         }
         return item;
     }

@@ -215,6 +215,8 @@ Outcome restoreDatabase(const RestoreStatement& restore, Execution& execution) {
     OpenedBackup backup = openBackup(path);
     const BackupHeader& header = backup.header;
     const auto existing = server.catalogue.find(name);
+    if (existing && existing->availability.isSnapshot())
+        throw SqlError(messages::snapshotNotAllowed());
     if (existing && !restore.replace && !sameName(existing->name, header.database))
         throw SqlError(messages::backupOfOtherDatabase(existing->name));
     const std::vector<Target> targets = planTargets(restore, header, name, execution);
@@ -224,7 +226,7 @@ Outcome restoreDatabase(const RestoreStatement& restore, Execution& execution) {
     writeTargets(backup, targets, progress);
 
     // A replaced database keeps its name as the catalogue has it.
-    Database restored{0, existing ? existing->name : name, header.recovery, 0, {}};
+    Database restored{0, existing ? existing->name : name, header.recovery, 0, {}, {}};
     for (const Target& target : targets) {
         DatabaseFile file = target.source->file;
         file.path = target.path;

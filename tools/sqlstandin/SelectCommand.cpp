@@ -86,10 +86,17 @@ Value globalValue(const std::string& name, const Execution& execution) {
     throw SqlError(messages::undeclaredVariable(execution.server.release, "@@" + name));
 }
 
+// DATABASEPROPERTYEX of the database that a column of each row names.
+struct PropertyOfRow {
+    std::size_t nameColumn;
+    std::string property;
+};
+
 struct Projection {
     std::vector<Column> columns;
-    // Per output column: the table column it shows, or the fixed value.
-    std::vector<std::variant<std::size_t, Value>> sources;
+    // Per output column: the table column it shows, the fixed value, or a property of the row's
+    // database.
+    std::vector<std::variant<std::size_t, Value, PropertyOfRow>> sources;
 };
 
 Projection project(const std::vector<SelectItem>& items, const ResultSet* table,
@@ -119,6 +126,22 @@ Projection project(const std::vector<SelectItem>& items, const ResultSet* table,
             projection.columns.push_back(numberColumn(item.alias.value_or(""), ColumnType::Int));
             projection.sources.emplace_back(std::in_place_type<Value>, std::int64_t{0});
             continue;
+        case SelectItem::Kind::DatabaseProperty: {
+            projection.columns.push_back(textColumn(item.alias.value_or(""), 128, true));
+            const std::string property = textOf(item.property, execution);
+            if (item.name.empty()) {
+                projection.sources.emplace_back(std::in_place_type<Value>,
+                                                databaseProperty(textOf(item.literal, execution),
+                                                                 property,
+                                                                 execution.server.catalogue));
+            } else {
+                if (!table)
+                    throw SqlError(messages::invalidColumn(item.name));
+                projection.sources.emplace_back(
+                    PropertyOfRow{columnIndex(*table, item.name), property});
+            }
+            continue;
+        }
         case SelectItem::Kind::Literal:
         case SelectItem::Kind::Global: {
             const Value value = item.kind == SelectItem::Kind::Literal
@@ -188,7 +211,8 @@ bool counts(const std::vector<SelectItem>& items) {
 Row countRow(const std::vector<SelectItem>& items, const Projection& projection,
              std::size_t count) {
     const auto column = std::find_if(items.begin(), items.end(), [](const SelectItem& item) {
-        return item.kind == SelectItem::Kind::Column || item.kind == SelectItem::Kind::Star;
+        return item.kind == SelectItem::Kind::Column || item.kind == SelectItem::Kind::Star ||
+               (item.kind == SelectItem::Kind::DatabaseProperty && !item.name.empty());
     });
     if (column != items.end())
         throw SqlError(ServerMessage{
@@ -204,12 +228,20 @@ Row countRow(const std::vector<SelectItem>& items, const Projection& projection,
     return row;
 }
 
-Row shownRow(const Projection& projection, const Row& row) {
+Row shownRow(const Projection& projection, const Row& row, const Execution& execution) {
     Row shown;
-    for (const auto& source : projection.sources)
-        shown.push_back(std::holds_alternative<std::size_t>(source)
-                            ? row[std::get<std::size_t>(source)]
-                            : std::get<Value>(source));
+    for (const auto& source : projection.sources) {
+        if (const auto* column = std::get_if<std::size_t>(&source)) {
+            shown.push_back(row[*column]);
+        } else if (const auto* property = std::get_if<PropertyOfRow>(&source)) {
+            const auto* name = std::get_if<std::string>(&row[property->nameColumn]);
+            shown.push_back(
+                name ? databaseProperty(*name, property->property, execution.server.catalogue)
+                     : Value{Null{}});
+        } else {
+            shown.push_back(std::get<Value>(source));
+        }
+    }
     return shown;
 }
 
@@ -234,7 +266,7 @@ Outcome runSelect(const SelectStatement& select, Execution& execution) {
         results.rows.push_back(countRow(select.items, projection, rows.size()));
     else
         for (const Row& row : rows)
-            results.rows.push_back(shownRow(projection, row));
+            results.rows.push_back(shownRow(projection, row, execution));
     execution.reply.results(results);
     return {command::kSelect, results.rows.size(), false};
 }

@@ -18,10 +18,14 @@ struct Operand {
 };
 
 struct SelectItem {
-    enum class Kind { Star, Column, Literal, CountStar, Global };
+    enum class Kind { Star, Column, Literal, CountStar, Global, DatabaseProperty };
     Kind kind = Kind::Column;
-    std::string name; // the column, or the global's name without "@@"
+    // The column, the global's name without "@@", or the column that names the database whose
+    // property is asked for.
+    std::string name;
+    // A literal; for a property, the database when no column names it.
     Operand literal;
+    Operand property; // DATABASEPROPERTYEX's second argument
     std::optional<std::string> alias;
 };
 
@@ -39,7 +43,9 @@ struct OrderItem {
 
 struct SelectStatement {
     std::vector<SelectItem> items;
-    std::optional<std::string> table; // the table's name without its qualifiers
+    // The table's name without its database and owner, but with the schema when that is "sys":
+    // "sysdatabases", "sys.databases".
+    std::optional<std::string> table;
     std::vector<Condition> where;
     std::vector<OrderItem> orderBy;
 };

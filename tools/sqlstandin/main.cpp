@@ -1,4 +1,5 @@
 // sqlstandin: a stand-in SQL Server for tests and the demo. See README.md beside this file.
+#include "tools/sqlstandin/Account.h"
 #include "tools/sqlstandin/Catalogue.h"
 #include "tools/sqlstandin/Options.h"
 #include "tools/sqlstandin/Server.h"
@@ -43,6 +44,8 @@ void prepareState(const Options& options, Catalogue& catalogue, FaultSwitches& f
 int serve(const Options& options) {
     const std::string state = std::filesystem::absolute(options.stateFolder).lexically_normal();
     std::filesystem::create_directories(state);
+    if (!options.runAs.empty())
+        runAsAccount(options.runAs, state);
     Catalogue catalogue(state);
     FaultSwitches faults(state + "/faults");
     Logins logins(state + "/logins");
