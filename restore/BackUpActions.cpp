@@ -2,11 +2,10 @@
 
 #include "archive/VerifiedCompress.h"
 #include "common/BackupCommands.h"
+#include "platform/FileIO.h"
 #include "platform/FileStatus.h"
 #include "restore/RestoreCommands.h"
 #include "restore/ToolPaths.h"
-
-#include <filesystem>
 
 namespace korvane {
 
@@ -79,7 +78,7 @@ bool BackUpActions::packAndRemove(const std::string& backupFile) {
     const bool packed = CompressFileVerified(m_zip, archive, backupFile);
     m_host.processPendingMessages();
     std::error_code error;
-    return packed && std::filesystem::remove(backupFile, error);
+    return packed && removeFile(backupFile, error);
 }
 
 } // namespace korvane

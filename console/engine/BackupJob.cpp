@@ -11,17 +11,11 @@
 #include "platform/Raised.h"
 #include "platform/ServerFolders.h"
 
-#include <filesystem>
-
 namespace korvane {
 namespace {
 
 std::string folderOf(const std::string& parent, const std::string& name) {
     return parent + name + nativeSeparator();
-}
-
-std::string fileNameOf(const std::string& path) {
-    return std::filesystem::path(path).filename().string();
 }
 
 } // namespace
@@ -86,7 +80,7 @@ int BackupJob::packAndRemove(const std::string& dbName, const std::string& backu
         return -1;
     }
     std::error_code error;
-    if (!std::filesystem::remove(backupFile, error))
+    if (!removeFile(backupFile, error))
         return -1;
     if (m_view.networkCopyTicked())
         CopyToNetwork(archivePath, folderOf(m_view.networkFolder(), dbName));
@@ -103,8 +97,7 @@ std::string BackupJob::packingFailureText(const std::string& backupFile) const {
 void BackupJob::CopyToNetwork(const std::string& archivePath, const std::string& networkFolder) {
     m_host.processPendingMessages();
     std::error_code error;
-    std::filesystem::create_directories(networkFolder, error);
-    if (error) {
+    if (!createFolders(networkFolder, error)) {
         m_host.showMessage("Nu-i folder");
         return;
     }
@@ -118,7 +111,7 @@ void BackupJob::CopyToNetwork(const std::string& archivePath, const std::string&
         return; // a failed copy stops here without a message; the local archive stays
     }
     if (copied && m_view.networkOnlyTicked())
-        std::filesystem::remove(archivePath, error);
+        removeFile(archivePath, error);
 }
 
 } // namespace korvane
