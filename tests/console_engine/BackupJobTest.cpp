@@ -3,6 +3,7 @@
 #include "archive/ZipDirectory.h"
 #include "common/TimeStamp.h"
 #include "platform/InlineHost.h"
+#include "platform/Paths.h"
 #include "tests/support/ArchiveCheck.h"
 #include "tests/support/FakeConsoleView.h"
 #include "tests/support/StandinServer.h"
@@ -11,10 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
+#ifndef _WIN32
 #include <grp.h>
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace korvane {
 namespace {
@@ -45,11 +48,12 @@ protected:
     }
 
     std::string databaseFolder(const std::string& db) const { return view.backupFolderText + db; }
+    // As the job composes them, with this system's separator.
     std::string backupFile(const std::string& db) const {
-        return databaseFolder(db) + "/" + db + kStamp + ".bak";
+        return databaseFolder(db) + nativeSeparator() + db + kStamp + ".bak";
     }
     std::string archive(const std::string& db) const {
-        return databaseFolder(db) + "/" + db + kStamp + ".zip";
+        return databaseFolder(db) + nativeSeparator() + db + kStamp + ".zip";
     }
     std::string networkCopy(const std::string& db) const {
         return view.networkFolderText + db + "/" + db + kStamp + ".zip";
@@ -60,8 +64,8 @@ protected:
             return;
         for (const auto& entry : fs::recursive_directory_iterator(view.backupFolderText))
             if (entry.path().extension() == ".bak")
-                fs::copy_file(entry.path(), kept(entry.path().filename().string()),
-                              fs::copy_options::overwrite_existing);
+                writeBytes(kept(entry.path().filename().string()),
+                           readBytes(entry.path().string()));
     }
     std::string kept(const std::string& bakName) const { return folder.file(bakName + ".kept"); }
     ::testing::AssertionResult archiveHoldsBackup(const std::string& path,
@@ -289,6 +293,7 @@ TEST(BackupJobStates, TheScheduleSkipsWhatIsNotOnlineQuietlyAndTheOperatorHearsW
 
 // The server writes the .bak as its own account, as SQL Server on Linux does as mssql; the
 // operator has given the backup folder to that account's group.
+#ifndef _WIN32 // accounts and groups as Linux has them
 TEST(BackupJobAccounts, TheServersGroupMayWriteInTheDatabaseFolderTheJobMakes) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "only root can start the stand-in as another account";
@@ -322,6 +327,7 @@ TEST(BackupJobAccounts, TheServersGroupMayWriteInTheDatabaseFolderTheJobMakes) {
     EXPECT_EQ(made.st_mode & 07777, 02775u);
     EXPECT_EQ(made.st_gid, serverGroup->gr_gid);
 }
+#endif
 
 } // namespace
 } // namespace korvane

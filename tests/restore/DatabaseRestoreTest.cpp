@@ -46,10 +46,12 @@ protected:
         const auto database = server->database(dbName);
         ASSERT_TRUE(database);
         EXPECT_EQ(database->name, dbName);
-        EXPECT_EQ(database->dataFiles, StringList{folder + "/" + dbName + "_DATA.MDF"});
-        EXPECT_EQ(database->logFiles, StringList{folder + "/" + dbName + "_LOG.LDF"});
-        EXPECT_TRUE(exists(database->dataFiles[0]));
-        EXPECT_TRUE(exists(database->logFiles[0]));
+        const std::string dataFile = folder + "/" + dbName + "_DATA.MDF";
+        const std::string logFile = folder + "/" + dbName + "_LOG.LDF";
+        EXPECT_EQ(database->dataFiles, StringList{server->pathOnServer(dataFile)});
+        EXPECT_EQ(database->logFiles, StringList{server->pathOnServer(logFile)});
+        EXPECT_TRUE(exists(dataFile));
+        EXPECT_TRUE(exists(logFile));
     }
 
     std::string dataFolder = folder.file("data");
