@@ -109,9 +109,25 @@ void addServer(DriverString& out, const SqlServerAddress& address, OdbcDriver::K
     } else {
         out.addOutside("Server", address.host + "\\" + address.instance, "server name");
     }
-    // Without these the driver would take them from freetds.conf.
-    out.addFixed("TDS_Version", "7.4");
+    // Without these the driver would take them from freetds.conf. Every release from 2000 to
+    // 2022 speaks TDS 7.1, and this program needs nothing newer; with a later version, FreeTDS
+    // 1.3 misreads SQL Server 2000's answer to a refused login and waits for the time-out.
+    out.addFixed("TDS_Version", "7.1");
     out.addFixed("ClientCharset", "UTF-8");
+}
+
+void addEncryption(DriverString& out, OdbcDriver::Kind kind, SqlEncryption encryption) {
+    if (kind == OdbcDriver::Kind::FreeTds) {
+        // FreeTDS checks no certificate unless it is given one to check against.
+        out.addFixed("Encryption", encryption == SqlEncryption::Never      ? "off"
+                                   : encryption == SqlEncryption::Required ? "require"
+                                                                           : "request");
+        return;
+    }
+    // As the old provider did: no certificate check. Microsoft's driver encrypts the login
+    // whenever the server can, so it has no way to "never".
+    out.addFixed("Encrypt", encryption == SqlEncryption::Required ? "yes" : "no");
+    out.addFixed("TrustServerCertificate", "yes");
 }
 
 } // namespace
@@ -148,15 +164,12 @@ SqlServerAddress ParseServerName(std::string_view server) {
     return address;
 }
 
-std::string TranslateToOdbc(std::string_view oleDbConnectionString, const OdbcDriver& driver) {
+std::string TranslateToOdbc(std::string_view oleDbConnectionString, const OdbcDriver& driver,
+                            SqlEncryption encryption) {
     const ConnectionProperties properties = ParseOleDbConnectionString(oleDbConnectionString);
     DriverString out(driver);
     addServer(out, ParseServerName(valueOf(properties, "Data Source")), driver.kind);
-    if (driver.kind == OdbcDriver::Kind::FreeTds)
-        out.addFixed("Encryption", "request");
-    else
-        // As the old provider did: the login is encrypted, the server's certificate not checked.
-        out.addFixed("Encrypt", "no");
+    addEncryption(out, driver.kind, encryption);
     out.addOutside("Database", valueOf(properties, "Initial Catalog"), "database name");
     // The login goes last: nothing follows that a misread value could swallow.
     if (EqualIgnoringAsciiCase(valueOf(properties, "Integrated Security"), "SSPI")) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/SqlEncryption.h"
 #include "common/StringList.h"
 
 #include <functional>
@@ -34,9 +35,10 @@ struct SqlServerAddress {
 SqlServerAddress ParseServerName(std::string_view server);
 
 // The driver's connection string for a connection string of the OLE DB form: the same server,
-// database and login, every outside value passed whole and unable to add or change a keyword.
-// Throws SqlError for a value the driver cannot be given whole or a port that is not a number;
-// the message names the part, never its value.
-std::string TranslateToOdbc(std::string_view oleDbConnectionString, const OdbcDriver& driver);
+// database and login, every outside value passed whole and unable to add or change a keyword, and
+// the encryption asked for. Throws SqlError for a value the driver cannot be given whole or a port
+// that is not a number; the message names the part, never its value.
+std::string TranslateToOdbc(std::string_view oleDbConnectionString, const OdbcDriver& driver,
+                            SqlEncryption encryption = SqlEncryption::WhenOffered);
 
 } // namespace korvane

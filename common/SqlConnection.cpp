@@ -154,12 +154,12 @@ int SqlConnection::OpenWithFallback(const std::string& user, const std::string& 
                                     const std::string& server) {
     if (OpenSqlLogin(user, password, server) == 0)
         return 0;
-    return open(WindowsAuthenticationConnectionString(server));
+    return open(WindowsAuthenticationConnectionString(server), {server, true}, true);
 }
 
 int SqlConnection::OpenSqlLogin(const std::string& user, const std::string& password,
                                 const std::string& server) {
-    return open(SqlLoginConnectionString(user, password, server));
+    return open(SqlLoginConnectionString(user, password, server), {server, user.empty()});
 }
 
 void SqlConnection::ExecuteCommand(const std::string& text, const MessageCallback& onMessage) {
@@ -192,15 +192,24 @@ void SqlConnection::Close() {
     m_connection.reset();
 }
 
-int SqlConnection::open(const std::string& connectionString) {
+int SqlConnection::open(const std::string& connectionString, ConnectAttempt attempt,
+                        bool fallback) {
     Close();
     m_connectionString = connectionString;
+    m_attempt = std::move(attempt);
+    m_fallback = fallback;
+    if (!fallback)
+        m_openFailureReason.clear();
     try {
         exclusive([&] { openIfClosed(); });
         return 0;
-    } catch (const SqlError&) {
-        return -1;
+    } catch (const ConnectError& error) {
+        m_openFailureReason = error.reason();
+    } catch (const SqlError& error) {
+        // No driver, or a value the driver cannot take: never the server's refusal.
+        m_openFailureReason = error.what();
     }
+    return -1;
 }
 
 void SqlConnection::openIfClosed() {
@@ -212,11 +221,20 @@ void SqlConnection::openIfClosed() {
     if (!driver)
         throw SqlError("No ODBC driver for SQL Server is installed (Microsoft's ODBC Driver 18 or "
                        "17 for SQL Server, or FreeTDS).");
-    OdbcConnectResult result =
-        m_odbc->connect(TranslateToOdbc(m_connectionString, *driver), m_timeouts.connect);
+    OdbcConnectResult result = m_odbc->connect(
+        TranslateToOdbc(m_connectionString, *driver, m_encryption), m_timeouts.connect);
     if (!result.connection) {
+        ConnectAttempt attempt = m_attempt;
+        attempt.timeoutSeconds = m_timeouts.connect;
+        attempt.encryption = m_encryption;
+        std::string reason = ConnectFailureReason(result.diagnostics, attempt);
+        // Without a Kerberos ticket the fallback fails whatever the cause, and FreeTDS has no
+        // other word for it: the SQL login's reason before it is the one the operator needs.
+        if (reason.empty() && m_fallback)
+            reason = m_openFailureReason;
         const std::string text = ErrorText(result.diagnostics);
-        throw SqlError(text.empty() ? "The connection to the server could not be opened." : text);
+        throw ConnectError(
+            text.empty() ? "The connection to the server could not be opened." : text, reason);
     }
     m_connection = std::move(result.connection);
 }

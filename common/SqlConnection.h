@@ -1,6 +1,8 @@
 #pragma once
 
+#include "common/ConnectFailure.h"
 #include "common/Odbc.h"
+#include "common/SqlEncryption.h"
 #include "common/SqlRow.h"
 #include "common/StringList.h"
 #include "platform/Host.h"
@@ -45,6 +47,14 @@ public:
     // A SQL Server login only; its string stays set either way. 0 or -1; errors are dropped.
     int OpenSqlLogin(const std::string& user, const std::string& password,
                      const std::string& server);
+    // Why the last of these two calls returned -1, in one line for the operator: empty when the
+    // server refused the login. After a fallback it is the SQL login's reason unless Windows
+    // authentication found another, since it fails anyway where no Kerberos ticket is at hand;
+    // a command that opens the fallback's connection again adds the same line to its error.
+    const std::string& openFailureReason() const { return m_openFailureReason; }
+
+    // How every later open encrypts (backup.ini's "Criptare").
+    void setEncryption(SqlEncryption encryption) { m_encryption = encryption; }
 
     // Runs one command to its end, all its results and messages read; rows are discarded. Throws
     // SqlError with the server's text when the command (or the open before it) fails; a failed
@@ -68,7 +78,7 @@ public:
     bool isOpen() const { return m_connection != nullptr; }
 
 private:
-    int open(const std::string& connectionString);
+    int open(const std::string& connectionString, ConnectAttempt attempt, bool fallback = false);
     void openIfClosed();
     SqlRows run(const std::string& text, const StringList& parameters, int timeoutSeconds,
                 const MessageCallback& onMessage);
@@ -79,6 +89,10 @@ private:
     SqlTimeouts m_timeouts;
     std::unique_ptr<Odbc> m_odbc;
     std::string m_connectionString; // the OLE DB form set last; it holds the password
+    ConnectAttempt m_attempt;       // what that string tries
+    bool m_fallback = false;        // it is OpenWithFallback's second string
+    std::string m_openFailureReason;
+    SqlEncryption m_encryption = SqlEncryption::WhenOffered;
     std::unique_ptr<OdbcConnection> m_connection;
     bool m_busy = false;
 };

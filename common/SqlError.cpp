@@ -8,6 +8,10 @@ SqlError::SqlError(const std::string& text, std::vector<long> errorNumbers)
     : std::runtime_error(text)
     , m_errorNumbers(std::move(errorNumbers)) {}
 
+ConnectError::ConnectError(const std::string& driverText, std::string reason)
+    : SqlError(reason.empty() ? driverText : driverText + "\r\n" + reason)
+    , m_reason(std::move(reason)) {}
+
 bool SqlError::hasErrorNumber(long number) const {
     return std::find(m_errorNumbers.begin(), m_errorNumbers.end(), number) != m_errorNumbers.end();
 }

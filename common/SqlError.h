@@ -25,6 +25,18 @@ private:
     std::vector<long> m_errorNumbers;
 };
 
+// A connection that did not open: the driver's text, followed on a line of its own by the reason
+// in plain words unless the server refused the login.
+class ConnectError : public SqlError {
+public:
+    ConnectError(const std::string& driverText, std::string reason);
+    // Empty when the server refused the login.
+    const std::string& reason() const { return m_reason; }
+
+private:
+    std::string m_reason;
+};
+
 // A record that only informs (progress, "Changed database context ..."): never an error.
 bool IsInformational(const OdbcRecord& record);
 // A record's message without the "[vendor][component]" prefixes ODBC puts before it: the text the

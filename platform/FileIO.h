@@ -29,14 +29,14 @@ std::string linkTarget(const std::string& path);
 bool copyFileWithoutOverwrite(const std::string& source, const std::string& target,
                               const std::function<void()>& betweenBlocks = {});
 
+// Removes the file at path; throws FileError when it cannot, also when there is none.
+void removeFile(const std::string& path);
+
 // The folder part of a path, without its trailing separator; "." for a bare name.
 std::string parentFolder(const std::string& path);
 
 // Makes the folder and every missing one above it; a trailing separator is allowed. False with
 // the system's reason in error when it cannot.
 bool createFolders(const std::string& path, std::error_code& error);
-
-// False with the system's reason in error when the file is not removed, or there was none.
-bool removeFile(const std::string& path, std::error_code& error);
 
 } // namespace korvane

@@ -2,6 +2,7 @@
 
 #include "archive/VerifiedCompress.h"
 #include "common/BackupCommands.h"
+#include "platform/FileError.h"
 #include "platform/FileIO.h"
 #include "platform/FileStatus.h"
 #include "restore/RestoreCommands.h"
@@ -16,23 +17,35 @@ BackUpActions::BackUpActions(const RestoreView& view, Host& host, SqlConnection&
     , m_connection(connection)
     , m_zip(zip)
     , m_clock(clock)
-    , m_frame(frame) {}
+    , m_frame(frame)
+    , m_packingErrors(zip) {}
 
 void BackUpActions::sbBackUpClick() {
     const std::string dbName = m_view.databaseName();
     const std::string backupFile = m_view.backupFile();
     const bool zip = m_view.zipTicked();
     m_frame.run(
+        "Back-up", dbName,
         [&] {
             if (!databaseChosen(dbName))
                 return false;
             if (regularFileExists(backupFile) &&
                 !m_host.askYesNo("Fisierul de back-up exista\r\nDoriti sa-l suprascrieti?"))
                 return false;
-            return m_frame.commandsSucceed([&] {
-                m_connection.ExecuteMaintenanceCommand(ShrinkDatabaseCommand(dbName));
-                m_connection.ExecuteMaintenanceCommand(BackupDatabaseCommand(dbName, backupFile));
-            });
+            HistoryEntry& entry = m_frame.entry();
+            entry.add("bak", backupFile);
+            if (!m_frame.commandsSucceed([&] {
+                    entry.timed("shrink", m_clock, [&] {
+                        m_connection.ExecuteMaintenanceCommand(ShrinkDatabaseCommand(dbName));
+                    });
+                    entry.timed("backup", m_clock, [&] {
+                        m_connection.ExecuteMaintenanceCommand(
+                            BackupDatabaseCommand(dbName, backupFile));
+                    });
+                }))
+                return false;
+            entry.addFileSize("bak_octeti", backupFile);
+            return true;
         },
         [&] {
             m_host.showMessage(!zip || packAndRemove(backupFile)
@@ -44,9 +57,12 @@ void BackUpActions::sbBackUpClick() {
 void BackUpActions::sbShrinkClick() {
     const std::string dbName = m_view.databaseName();
     m_frame.run(
+        "Shrink", dbName,
         [&] {
             return databaseChosen(dbName) && m_frame.commandsSucceed([&] {
-                m_connection.ExecuteMaintenanceCommand(ShrinkDatabaseCommand(dbName));
+                m_frame.entry().timed("shrink", m_clock, [&] {
+                    m_connection.ExecuteMaintenanceCommand(ShrinkDatabaseCommand(dbName));
+                });
             });
         },
         [&] { m_host.showMessage("Shrink-ul a fost realizat cu succes."); });
@@ -57,6 +73,7 @@ void BackUpActions::sbDeleteClick() {
     const std::string question =
         "Baza de date " + dbName + " va fi stearsa definitiv!\r\nDoriti sa continuati?";
     m_frame.run(
+        "Delete", dbName,
         [&] {
             return databaseChosen(dbName) && m_host.askYesNo(question) &&
                    m_host.askYesNo(question) && m_frame.commandsSucceed([&] {
@@ -67,18 +84,30 @@ void BackUpActions::sbDeleteClick() {
 }
 
 bool BackUpActions::databaseChosen(const std::string& dbName) {
-    if (!dbName.empty())
-        return true;
-    m_host.showMessage("Alegeti o baza de date.");
-    return false;
+    return !dbName.empty() || m_frame.refuse("Alegeti o baza de date.");
 }
 
+// The operator is told only that it failed; the history says why.
 bool BackUpActions::packAndRemove(const std::string& backupFile) {
+    HistoryEntry& entry = m_frame.entry();
     const std::string archive = ArchivePathFor(backupFile, m_clock.localNow());
-    const bool packed = CompressFileVerified(m_zip, archive, backupFile);
+    m_packingErrors.clear();
+    const bool packed = entry.timed(
+        "arhivare", m_clock, [&] { return CompressFileVerified(m_zip, archive, backupFile); });
     m_host.processPendingMessages();
-    std::error_code error;
-    return packed && removeFile(backupFile, error);
+    if (!packed) {
+        entry.fail(m_packingErrors.failureText(backupFile));
+        return false;
+    }
+    entry.add("arhiva", archive);
+    entry.addFileSize("arhiva_octeti", archive);
+    try {
+        removeFile(backupFile);
+        return true;
+    } catch (const FileError& error) {
+        entry.fail(error.what());
+        return false;
+    }
 }
 
 } // namespace korvane

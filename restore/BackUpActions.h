@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/PackingErrors.h"
 #include "archive/TZip.h"
 #include "common/SqlConnection.h"
 #include "platform/Clock.h"
@@ -34,6 +35,7 @@ private:
     TZip& m_zip;
     const Clock& m_clock;
     ActionFrame& m_frame;
+    PackingErrors m_packingErrors;
 };
 
 } // namespace korvane

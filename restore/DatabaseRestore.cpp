@@ -28,17 +28,20 @@ std::optional<SqlError> failureOf(const std::function<void()>& command) {
 } // namespace
 
 DatabaseRestore::DatabaseRestore(const RestoreView& view, Host& host, SqlConnection& connection,
-                                 ActionFrame& frame, KnownDatabases& knownDatabases)
+                                 ActionFrame& frame, KnownDatabases& knownDatabases,
+                                 const Clock& clock)
     : m_view(view)
     , m_host(host)
     , m_connection(connection)
     , m_frame(frame)
-    , m_knownDatabases(knownDatabases) {}
+    , m_knownDatabases(knownDatabases)
+    , m_clock(clock) {}
 
 void DatabaseRestore::sbRestoreClick() {
     const Request request = readRequest();
     std::optional<SqlError> optionFailure;
     m_frame.run(
+        "Restore", request.dbName,
         [&] {
             if (!restore(request))
                 return false;
@@ -61,10 +64,8 @@ DatabaseRestore::Request DatabaseRestore::readRequest() const {
 bool DatabaseRestore::restore(const Request& request) {
     if (!folderReady(request.folder))
         return false;
-    if (!regularFileExists(request.backupFile)) {
-        m_host.showMessage("Fisierul de back-up nu exista\r\nVa rugam sa-l alegeti?");
-        return false;
-    }
+    if (!regularFileExists(request.backupFile))
+        return m_frame.refuse("Fisierul de back-up nu exista\r\nVa rugam sa-l alegeti?");
     // When neither login works, the next command says why.
     m_connection.OpenWithFallback(m_view.user(), m_view.password(), m_view.server());
 
@@ -76,9 +77,15 @@ bool DatabaseRestore::restore(const Request& request) {
     if (!m_host.askYesNo("Baza de date exista\r\nDoriti sa fie restaurata?"))
         return false;
     readLogicalNames(request.backupFile, files);
+    HistoryEntry& entry = m_frame.entry();
+    entry.add("bak", request.backupFile);
+    entry.add("date", files.dataFile);
+    entry.add("log", files.logFile);
     return m_frame.commandsSucceed([&] {
-        m_connection.ExecuteMaintenanceCommand(
-            RestoreDatabaseCommand(request.dbName, request.backupFile, files));
+        entry.timed("restore", m_clock, [&] {
+            m_connection.ExecuteMaintenanceCommand(
+                RestoreDatabaseCommand(request.dbName, request.backupFile, files));
+        });
     });
 }
 

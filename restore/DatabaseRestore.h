@@ -2,6 +2,7 @@
 
 #include "common/SqlConnection.h"
 #include "common/SqlError.h"
+#include "platform/Clock.h"
 #include "platform/Host.h"
 #include "restore/ActionFrame.h"
 #include "restore/KnownDatabases.h"
@@ -18,7 +19,7 @@ namespace korvane {
 class DatabaseRestore {
 public:
     DatabaseRestore(const RestoreView& view, Host& host, SqlConnection& connection,
-                    ActionFrame& frame, KnownDatabases& knownDatabases);
+                    ActionFrame& frame, KnownDatabases& knownDatabases, const Clock& clock);
 
     // A folder that cannot be made, a server that refuses both logins, a file list the server
     // cannot read and a failure of the closing option step reach the caller as errors; the last
@@ -46,6 +47,7 @@ private:
     SqlConnection& m_connection;
     ActionFrame& m_frame;
     KnownDatabases& m_knownDatabases;
+    const Clock& m_clock;
 };
 
 } // namespace korvane

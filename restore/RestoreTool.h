@@ -1,6 +1,7 @@
 #pragma once
 
 #include "archive/TZip.h"
+#include "common/JobHistory.h"
 #include "common/Settings.h"
 #include "common/SqlConnection.h"
 #include "platform/Clock.h"
@@ -17,9 +18,12 @@
 namespace korvane {
 
 // What the restore tool keeps for its whole run: its settings, the names it remembers, its
-// connection and archive writer, and the handlers its window calls.
+// connection, archive writer and history, and the handlers its window calls.
 class RestoreTool {
 public:
+    // How the history names this program.
+    static constexpr const char* kProgramName = "KorvaneRestore";
+
     RestoreTool(RestoreView& view, Host& host, const Clock& clock, std::string settingsPath);
 
     // Fills the window from the settings file (written with the default lines when missing) and
@@ -52,6 +56,7 @@ private:
     KnownDatabases m_knownDatabases;
     SqlConnection m_connection;
     TZip m_zip;
+    JobHistory m_history;
     ActionFrame m_frame;
     DatabaseRestore m_restore;
     BackUpActions m_backUp;

@@ -5,6 +5,7 @@
 #include "common/ClosesAtEnd.h"
 #include "common/DatabaseState.h"
 #include "common/TimeStamp.h"
+#include "console/engine/ArchiveRetention.h"
 #include "platform/FileError.h"
 #include "platform/FileIO.h"
 #include "platform/Paths.h"
@@ -21,15 +22,17 @@ std::string folderOf(const std::string& parent, const std::string& name) {
 } // namespace
 
 BackupJob::BackupJob(SqlConnection& connection, TZip& zip, const ConsoleView& view, Host& host,
-                     const Clock& clock)
+                     const Clock& clock, JobHistory& history)
     : m_connection(connection)
     , m_zip(zip)
     , m_view(view)
     , m_host(host)
-    , m_clock(clock) {
-    m_zip.OnError = [this](const std::string&, int, const std::string& text) {
-        m_packingErrors.push_back(text);
-    };
+    , m_clock(clock)
+    , m_history(history)
+    , m_packingErrors(zip) {}
+
+const char* BackupJob::actionOf(BackupRequest request) {
+    return request == BackupRequest::Operator ? "Backup instant" : "Backup";
 }
 
 int BackupJob::RunBackup(const std::string& dbName, const std::string& backupFolder) {
@@ -39,27 +42,65 @@ int BackupJob::RunBackup(const std::string& dbName, const std::string& backupFol
 int BackupJob::RunBackup(const std::string& dbName, const std::string& backupFolder,
                          BackupRequest request) {
     const Raised running(m_running);
+    m_entry = HistoryEntry(actionOf(request), dbName);
+    m_entryRecorded = false;
+    try {
+        const int result = backUp(dbName, backupFolder, request);
+        recordEntry();
+        return result;
+    } catch (const std::exception& error) {
+        m_entry.fail(error.what());
+        recordEntry();
+        throw;
+    }
+}
+
+void BackupJob::recordEntry() {
+    if (!m_entryRecorded)
+        m_history.record(m_entry);
+    m_entryRecorded = true;
+}
+
+// The line goes to the history before the box: a box that nobody closes at night must not keep
+// the failure from the record.
+void BackupJob::failWith(const std::string& text) {
+    m_entry.fail(text);
+    recordEntry();
+    m_host.showMessage(text);
+}
+
+int BackupJob::backUp(const std::string& dbName, const std::string& backupFolder,
+                      BackupRequest request) {
     const std::string databaseFolder = folderOf(backupFolder, dbName);
     const std::string baseName = databaseFolder + dbName + FormatTimeStamp(m_clock.localNow());
     const std::string backupFile = baseName + ".bak";
+    const std::string archivePath = baseName + ".zip";
 
     const ClosesAtEnd closes(m_connection);
     const WaitCursor wait(m_host);
     std::optional<DatabaseState> state;
     if (!serverSucceeds([&] { state = ReadDatabaseState(m_connection, dbName); }))
         return -1;
-    if (request == BackupRequest::Scheduled && state && !state->online)
+    if (request == BackupRequest::Scheduled && state && !state->online) {
+        m_entry.fail("Baza de date nu este online; backup-ul programat a fost sarit.");
         return -1;
+    }
     std::error_code ignored; // a folder that cannot be made fails the backup command
     createServerFolders(databaseFolder, ignored);
     const bool shrink = !(state && state->readOnly);
     if (!serverSucceeds([&] {
             if (shrink)
-                m_connection.ExecuteMaintenanceCommand(ShrinkDatabaseCommand(dbName));
-            m_connection.ExecuteMaintenanceCommand(BackupDatabaseCommand(dbName, backupFile));
-        }))
+                m_entry.timed("shrink", m_clock, [&] {
+                    m_connection.ExecuteMaintenanceCommand(ShrinkDatabaseCommand(dbName));
+                });
+            m_entry.timed("backup", m_clock, [&] {
+                m_connection.ExecuteMaintenanceCommand(BackupDatabaseCommand(dbName, backupFile));
+            });
+        }) ||
+        packAndRemove(backupFile, archivePath) != 0)
         return -1;
-    return packAndRemove(dbName, backupFile, baseName + ".zip");
+    copyAndRemoveExpired(dbName, databaseFolder, archivePath);
+    return 0;
 }
 
 bool BackupJob::serverSucceeds(const std::function<void()>& work) {
@@ -67,51 +108,87 @@ bool BackupJob::serverSucceeds(const std::function<void()>& work) {
         work();
         return true;
     } catch (const std::exception& error) {
-        m_host.showMessage(error.what());
+        failWith(error.what());
         return false;
     }
 }
 
-int BackupJob::packAndRemove(const std::string& dbName, const std::string& backupFile,
-                             const std::string& archivePath) {
+int BackupJob::packAndRemove(const std::string& backupFile, const std::string& archivePath) {
     m_packingErrors.clear();
-    if (!CompressFileVerified(m_zip, archivePath, backupFile)) {
-        m_host.showMessage(packingFailureText(backupFile));
+    m_entry.addFileSize("bak_octeti", backupFile);
+    if (!m_entry.timed("arhivare", m_clock,
+                       [&] { return CompressFileVerified(m_zip, archivePath, backupFile); })) {
+        failWith(m_packingErrors.failureText(backupFile));
         return -1;
     }
-    std::error_code error;
-    if (!removeFile(backupFile, error))
+    m_entry.add("arhiva", archivePath);
+    m_entry.addFileSize("arhiva_octeti", archivePath);
+    try {
+        removeFile(backupFile);
+        return 0;
+    } catch (const FileError& error) {
+        m_entry.fail(error.what());
         return -1;
-    if (m_view.networkCopyTicked())
-        CopyToNetwork(archivePath, folderOf(m_view.networkFolder(), dbName));
-    return 0;
+    }
 }
 
-std::string BackupJob::packingFailureText(const std::string& backupFile) const {
-    std::string text = "Backup-ul nu a putut fi arhivat";
-    if (!m_packingErrors.empty())
-        text += " (" + m_packingErrors.back() + ")";
-    return text + ".\r\nFisierul de backup a fost pastrat:\r\n" + backupFile;
+void BackupJob::copyAndRemoveExpired(const std::string& dbName, const std::string& databaseFolder,
+                                     const std::string& archivePath) {
+    const std::string archiveName = fileNameOf(archivePath);
+    if (m_view.networkCopyTicked()) {
+        const std::string networkFolder = folderOf(m_view.networkFolder(), dbName);
+        const NetworkCopyResult copy = m_entry.timed(
+            "copiere_retea", m_clock, [&] { return CopyToNetwork(archivePath, networkFolder); });
+        m_entry.add("retea", copy.outcome);
+        // Only a network folder that this job's archive reached is thinned out.
+        if (copy.placed)
+            removeExpired(networkFolder, dbName, archiveName);
+    }
+    removeExpired(databaseFolder, dbName, archiveName);
 }
 
-void BackupJob::CopyToNetwork(const std::string& archivePath, const std::string& networkFolder) {
+void BackupJob::removeExpired(const std::string& folder, const std::string& dbName,
+                              const std::string& archiveName) {
+    if (!m_keepDays)
+        return;
+    const RemovedArchives result =
+        RemoveExpiredArchives(folder, dbName, *m_keepDays, m_clock.localNow(), archiveName);
+    for (const std::string& path : result.removed)
+        m_entry.add("sters", path);
+    for (const std::string& failure : result.failures)
+        m_entry.add("eroare_stergere", failure);
+}
+
+NetworkCopyResult BackupJob::CopyToNetwork(const std::string& archivePath,
+                                           const std::string& networkFolder) {
     m_host.processPendingMessages();
     std::error_code error;
     if (!createFolders(networkFolder, error)) {
         m_host.showMessage("Nu-i folder");
-        return;
+        const FileError failure("Cannot create the folder", networkFolder, error.value());
+        return {false, std::string("Nu-i folder (") + failure.what() + ")"};
     }
+    const std::string target = networkFolder + fileNameOf(archivePath);
     bool copied = false;
     try {
         copied = m_host.runLong([&] {
-            return copyFileWithoutOverwrite(archivePath, networkFolder + fileNameOf(archivePath),
+            return copyFileWithoutOverwrite(archivePath, target,
                                             [this] { m_host.longOperationCheckpoint(); });
         });
-    } catch (const FileError&) {
-        return; // a failed copy stops here without a message; the local archive stays
+    } catch (const FileError& failure) {
+        // A failed copy stops here without a message; the local archive stays.
+        return {false, std::string("esuata (") + failure.what() + ")"};
     }
-    if (copied && m_view.networkOnlyTicked())
-        removeFile(archivePath, error);
+    if (!copied)
+        return {false, "exista deja " + target};
+    if (!m_view.networkOnlyTicked())
+        return {true, "copiata " + target};
+    try {
+        removeFile(archivePath);
+        return {true, "copiata " + target + ", arhiva locala stearsa"};
+    } catch (const FileError& failure) {
+        return {true, "copiata " + target + ", arhiva locala pastrata (" + failure.what() + ")"};
+    }
 }
 
 } // namespace korvane

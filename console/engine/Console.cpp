@@ -1,6 +1,9 @@
 #include "console/engine/Console.h"
 
+#include "common/ConnectFailure.h"
 #include "common/DefaultSettings.h"
+#include "common/SqlEncryption.h"
+#include "console/engine/ArchiveRetention.h"
 #include "console/engine/PlanArea.h"
 
 namespace korvane {
@@ -19,7 +22,8 @@ Console::Console(ConsoleView& view, Host& host, const Clock& clock, std::string 
     , m_settingsPath(std::move(settingsPath))
     , m_connection(host, SqlTimeouts::console(), std::move(odbc))
     , m_zip(host)
-    , m_job(m_connection, m_zip, view, host, clock)
+    , m_history(m_settingsPath, kProgramName, clock)
+    , m_job(m_connection, m_zip, view, host, clock, m_history)
     , m_schedule(m_plans, view, m_job, host, clock) {}
 
 Console::StartOutcome Console::FormCreate() {
@@ -27,14 +31,18 @@ Console::StartOutcome Console::FormCreate() {
     const std::string server = GetSetting(m_settings, "Server");
     const std::string user = GetSetting(m_settings, "User");
     const std::string password = GetSetting(m_settings, "Parola");
+    m_history.hide(password);
+    m_history.hide(DecodeSettingText(password)); // as the driver's texts would carry it
+    m_job.setKeepDays(KeepDaysFrom(GetSetting(m_settings, "PastreazaZile")));
     m_view.setBackupFolder(GetSetting(m_settings, "CaleBAK"));
     m_view.setNetworkFolder(GetSetting(m_settings, "CaleBAKNet"));
     m_view.setNetworkCopyTicked(isOn(m_settings, "Net"));
     m_view.setNetworkOnlyTicked(isOn(m_settings, "NetOnly"));
     readPlans();
 
+    m_connection.setEncryption(EncryptionSetting(m_settings));
     if (m_connection.OpenWithFallback(user, password, server) == -1) {
-        m_host.showMessage("Parametrii de conectare sunt incorecti.");
+        m_host.showMessage(ConnectFailedMessage(m_connection.openFailureReason()));
         ExitRequested = true;
         return StartOutcome::EndProgram;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "archive/TZip.h"
+#include "common/JobHistory.h"
 #include "common/Odbc.h"
 #include "common/Settings.h"
 #include "common/SqlConnection.h"
@@ -21,6 +22,8 @@ namespace korvane {
 class Console {
 public:
     static constexpr const char* kSettingsFile = "backup.ini";
+    // How the history names this program.
+    static constexpr const char* kProgramName = "KorvaneConsole";
 
     Console(ConsoleView& view, Host& host, const Clock& clock,
             std::string settingsPath = kSettingsFile, std::unique_ptr<Odbc> odbc = nullptr);
@@ -29,9 +32,10 @@ public:
         Running,
         EndProgram, // the server refused both logins; the message has been shown
     };
-    // Reads the settings (writing the default file when it is missing) and the plans, connects,
-    // fills the window and queues the start-up backups when asked to. A settings file that cannot
-    // be read or written, or a listing that fails, throws: what was set up so far stays.
+    // Reads the settings (writing the default file when it is missing), the days to keep archives
+    // for and the plans, connects, fills the window and queues the start-up backups when asked
+    // to. A settings file that cannot be read or written, or a listing that fails, throws: what
+    // was set up so far stays.
     StartOutcome FormCreate();
 
     // "Backup instant": backs the database up at once unless a backup is already under way, and
@@ -59,6 +63,7 @@ private:
     Plans m_plans;
     SqlConnection m_connection;
     TZip m_zip;
+    JobHistory m_history;
     BackupJob m_job;
     BackupSchedule m_schedule;
 };

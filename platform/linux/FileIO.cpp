@@ -96,6 +96,11 @@ bool copyFileWithoutOverwrite(const std::string& source, const std::string& targ
     }
 }
 
+void removeFile(const std::string& path) {
+    if (::unlink(path.c_str()) != 0)
+        throw FileError("Cannot remove", path, errno);
+}
+
 std::string parentFolder(const std::string& path) {
     const auto slash = path.find_last_of('/');
     if (slash == std::string::npos)
@@ -108,10 +113,6 @@ std::string parentFolder(const std::string& path) {
 bool createFolders(const std::string& path, std::error_code& error) {
     std::filesystem::create_directories(path, error);
     return !error;
-}
-
-bool removeFile(const std::string& path, std::error_code& error) {
-    return std::filesystem::remove(path, error);
 }
 
 } // namespace korvane

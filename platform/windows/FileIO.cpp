@@ -113,12 +113,9 @@ bool createFolders(const std::string& path, std::error_code& error) {
     return false;
 }
 
-bool removeFile(const std::string& path, std::error_code& error) {
-    error.clear();
-    if (::DeleteFileW(widePath(path).c_str()))
-        return true;
-    error.assign(windows::lastErrorNumber(), std::generic_category());
-    return false;
+void removeFile(const std::string& path) {
+    if (!::DeleteFileW(widePath(path).c_str()))
+        throw FileError("Cannot remove", path, windows::lastErrorNumber());
 }
 
 } // namespace korvane

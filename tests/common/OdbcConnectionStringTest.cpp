@@ -23,20 +23,41 @@ std::string microsoftLogin(const std::string& user, const std::string& password,
 
 TEST(OdbcConnectionString, GivesFreeTdsEverySettingItNeedsWithoutFreetdsConf) {
     EXPECT_EQ(freeTdsLogin("sa", "secret", "(local)"),
-              "Driver={FreeTDS};Server={localhost};Port={1433};TDS_Version=7.4;"
+              "Driver={FreeTDS};Server={localhost};Port={1433};TDS_Version=7.1;"
               "ClientCharset=UTF-8;Encryption=request;Database={master};UID={sa};PWD={secret};");
     EXPECT_EQ(TranslateToOdbc(WindowsAuthenticationConnectionString("(local)"), kFreeTds),
-              "Driver={FreeTDS};Server={localhost};Port={1433};TDS_Version=7.4;"
+              "Driver={FreeTDS};Server={localhost};Port={1433};TDS_Version=7.1;"
               "ClientCharset=UTF-8;Encryption=request;Database={master};Trusted_Connection=Yes;");
 }
 
 TEST(OdbcConnectionString, GivesMicrosoftsDriverItsOwnForm) {
     EXPECT_EQ(microsoftLogin("sa", "", "(local)"),
               "Driver={ODBC Driver 18 for SQL Server};Server={localhost};Encrypt=no;"
-              "Database={master};UID={sa};PWD={};");
+              "TrustServerCertificate=yes;Database={master};UID={sa};PWD={};");
     EXPECT_EQ(TranslateToOdbc(WindowsAuthenticationConnectionString("db1"), kMicrosoft),
               "Driver={ODBC Driver 18 for SQL Server};Server={db1};Encrypt=no;"
-              "Database={master};Trusted_Connection=Yes;");
+              "TrustServerCertificate=yes;Database={master};Trusted_Connection=Yes;");
+}
+
+TEST(OdbcConnectionString, AsksEachDriverForTheEncryptionSetAndNeverForACertificateCheck) {
+    const struct {
+        SqlEncryption encryption;
+        const char* freeTds;
+        const char* microsoft;
+    } cases[] = {
+        {SqlEncryption::WhenOffered, "Encryption=request;",
+         "Encrypt=no;TrustServerCertificate=yes;"},
+        {SqlEncryption::Never, "Encryption=off;", "Encrypt=no;TrustServerCertificate=yes;"},
+        {SqlEncryption::Required, "Encryption=require;", "Encrypt=yes;TrustServerCertificate=yes;"},
+    };
+    const std::string login = SqlLoginConnectionString("sa", "", "db1");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.freeTds);
+        EXPECT_NE(TranslateToOdbc(login, kFreeTds, c.encryption).find(c.freeTds),
+                  std::string::npos);
+        EXPECT_NE(TranslateToOdbc(login, kMicrosoft, c.encryption).find(c.microsoft),
+                  std::string::npos);
+    }
 }
 
 TEST(OdbcConnectionString, WritesEachFormOfServerNameAsTheDriverReadsIt) {

@@ -85,6 +85,33 @@ TEST_F(SqlConnectionServerTest, AFailedReopenShowsTheServersTextButNeverThePassw
     EXPECT_EQ(text.find("Wr0ng"), std::string::npos) << text;
 }
 
+TEST(SqlConnectionLogin, SqlServer2000AnswersARefusedLoginAtOnceThoughItKeepsTheConnection) {
+    StandinServer server({.version = "2000", .faults = {"keep-open-after-refusal"}});
+    InlineHost host;
+    SqlConnection connection{host, {10, 10, 10}};
+    ASSERT_EQ(connection.OpenSqlLogin("sa", "wrong", server.serverName()), -1);
+    EXPECT_EQ(connection.openFailureReason(), "");
+    // A driver that misread the answer would have waited for the time-out, and said so.
+    EXPECT_EQ(errorOf([&] { connection.ExecuteCommand("select 1"); }),
+              "Login failed for user 'sa'.\r\nUnable to connect to data source");
+    EXPECT_EQ(connection.OpenSqlLogin("sa", "", server.serverName()), 0);
+    EXPECT_EQ(connection.ListUserDatabases(), StringList{});
+}
+
+TEST(SqlConnectionLogin, AFailedHandshakeIsNamedBelowTheDriversTextNeverWithThePassword) {
+    StandinServer server({.logins = {"op:S3cr;t"}, .tls = "login-only", .tlsProfile = "rc4-3des"});
+    InlineHost host;
+    SqlConnection connection{host, {10, 10, 10}};
+    ASSERT_EQ(connection.OpenSqlLogin("op", "S3cr;t", server.serverName()), -1);
+    EXPECT_EQ(connection.openFailureReason(), "TLS handshake failed");
+    const std::string text = errorOf([&] { connection.ExecuteCommand("select 1"); });
+    EXPECT_EQ(text, "Unable to connect to data source\r\nTLS handshake failed");
+    EXPECT_EQ(text.find("S3cr"), std::string::npos);
+
+    connection.setEncryption(SqlEncryption::Never);
+    EXPECT_EQ(connection.OpenSqlLogin("op", "S3cr;t", server.serverName()), 0);
+}
+
 TEST_F(SqlConnectionServerTest, ListUserDatabasesLeavesOutSystemAndSampleDatabases) {
     EXPECT_EQ(connection.ListUserDatabases(),
               (StringList{"Alfa", "Master2", "O'Br]ien", "SALES", "tempdb_old"}));

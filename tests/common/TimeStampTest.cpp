@@ -37,5 +37,19 @@ TEST(TimeStamp, IsTheSameInAnyLocale) {
     std::setlocale(LC_ALL, "C");
 }
 
+TEST(TimeStamp, ReadsBackOnlyARealMomentInExactlyThatForm) {
+    const LocalTime leapDay{2024, 2, 29, 23, 59, 59};
+    EXPECT_EQ(ParseTimeStamp(FormatTimeStamp(leapDay)), leapDay);
+    EXPECT_EQ(ParseTimeStamp("_20250101_000000"), (LocalTime{2025, 1, 1, 0, 0, 0}));
+    for (const char* text :
+         {"", "_2025010_000000", "_20250101_0000000", "20250101_000000_", "_20250101-000000",
+          "_2025O101_000000", "_2025+101_000000", "_20251301_000000", "_20250001_000000",
+          "_20250230_000000", "_20230229_000000", "_20250101_240000", "_20250101_006000",
+          "_20250101_000060"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(ParseTimeStamp(text), std::nullopt);
+    }
+}
+
 } // namespace
 } // namespace korvane

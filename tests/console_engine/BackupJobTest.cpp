@@ -6,12 +6,17 @@
 #include "platform/Paths.h"
 #include "tests/support/ArchiveCheck.h"
 #include "tests/support/FakeConsoleView.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/HistoryFile.h"
 #include "tests/support/StandinServer.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/UndeletableFile.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <sys/stat.h>
 #ifndef _WIN32
 #include <grp.h>
@@ -24,14 +29,33 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::archiveHolds;
+using testing::FileSizeLimit;
+using testing::HistoryLine;
+using testing::HistoryLines;
 using testing::readBytes;
+using testing::readHistory;
 using testing::StandinServer;
 using testing::TemporaryFolder;
+using testing::UndeletableFile;
 using testing::writeBytes;
 using Names = std::vector<std::string>;
 
 const LocalTime kBackupTime{2006, 3, 15, 14, 30, 5};
 const std::string kStamp = "_20060315_143005";
+const std::string kRecorded = "2006-03-15 14:30:05"; // the time a line of the history gets
+
+// Archives of SALES older than seven days at the backup time, and files that must outlive any
+// retention: newer or exactly seven days old, another database's, a .bak, other names.
+const Names kExpired{"SALES_20050101_000000.zip", "SALES_20060301_143005.zip",
+                     "SALES_20060308_143004.zip"};
+const Names kNeverExpire{"SALES_20060308_143005.zip", "SALES_20060314_000000.zip",
+                         "STOCK_20050101_000000.zip", "SALES_20050101_000000.bak",
+                         "SALES_20050101_000000.ZIP", "notes.txt"};
+const char* const kFolderNamedLikeAnArchive = "SALES_20050102_000000.zip";
+
+std::string sizeOf(const std::string& path) {
+    return std::to_string(fs::file_size(path));
+}
 
 // A backup job against the stand-in server with real files: the backup folder and the network
 // folder live in a temporary folder, and a copy of each .bak is kept as it is packed, to compare
@@ -72,6 +96,31 @@ protected:
                                                   const std::string& bakName) {
         return archiveHolds(path, {{bakName, kept(bakName)}});
     }
+    // SALES's expired archives and the files that never expire, in a folder of its.
+    void plantOldFiles(const std::string& salesFolder) {
+        fs::create_directories(salesFolder + kFolderNamedLikeAnArchive);
+        for (const Names& names : {kExpired, kNeverExpire})
+            for (const std::string& name : names)
+                writeBytes(salesFolder + name, name);
+    }
+    // What plantOldFiles leaves when retention has done its work, and the archives given.
+    static Names afterRetention(const Names& archives) {
+        Names left = kNeverExpire;
+        left.push_back(kFolderNamedLikeAnArchive);
+        left.insert(left.end(), archives.begin(), archives.end());
+        return left;
+    }
+    static Names entriesOf(const std::string& path) {
+        Names names;
+        for (const auto& entry : fs::directory_iterator(path))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+    // The details of the history's only line.
+    std::string onlyDetails() const {
+        const HistoryLines lines = readHistory(history.path());
+        return lines.size() == 1 && lines[0].size() == 6 ? lines[0][5] : "(not one line)";
+    }
 
     StandinServer server{{.databases = {"SALES:2", "O'Brien]"}}};
     TemporaryFolder folder;
@@ -80,7 +129,8 @@ protected:
     ManualClock clock{kBackupTime};
     SqlConnection connection{host, SqlTimeouts::console()};
     TZip zip{host};
-    BackupJob job{connection, zip, view, host, clock};
+    JobHistory history{folder.file("backup.ini"), "KorvaneConsole", clock};
+    BackupJob job{connection, zip, view, host, clock, history};
 };
 
 TEST_F(BackupJobTest, BacksUpPacksAndRemovesTheBak) {
@@ -94,6 +144,14 @@ TEST_F(BackupJobTest, BacksUpPacksAndRemovesTheBak) {
     EXPECT_FALSE(fs::exists(folder.file("net"))) << "no network copy unless cbNet is ticked";
     EXPECT_FALSE(host.waitCursorShown());
     EXPECT_FALSE(connection.isOpen()) << "every job closes the connection";
+
+    // The injected clock stands still, so every step takes 0 seconds.
+    EXPECT_EQ(readHistory(history.path()),
+              (HistoryLines{
+                  {kRecorded, "KorvaneConsole", "Backup", "SALES", "OK",
+                   "shrink=0s; backup=0s; bak_octeti=" + sizeOf(kept("SALES" + kStamp + ".bak")) +
+                       "; arhivare=0s; arhiva=" + archive("SALES") +
+                       "; arhiva_octeti=" + sizeOf(archive("SALES"))}}));
 }
 
 TEST_F(BackupJobTest, NamesWithBracketAndQuoteReachTheServerWhole) {
@@ -122,11 +180,31 @@ TEST_F(BackupJobTest, NetworkCopyFollowsTheTicksAndNeverOverwrites) {
         bool networkOnly;
         bool targetExists;
         bool localStays;
+        const char* outcome; // before the network path, and after it
+        const char* afterPath;
     };
     const Case cases[] = {
-        {"copy, keep the local archive", {2006, 3, 15, 14, 31, 0}, false, false, true},
-        {"copy, then remove the local archive", {2006, 3, 15, 14, 32, 0}, true, false, false},
-        {"a file of that name is there: nothing shown", {2006, 3, 15, 14, 33, 0}, true, true, true},
+        {"copy, keep the local archive",
+         {2006, 3, 15, 14, 31, 0},
+         false,
+         false,
+         true,
+         "copiata ",
+         ""},
+        {"copy, then remove the local archive",
+         {2006, 3, 15, 14, 32, 0},
+         true,
+         false,
+         false,
+         "copiata ",
+         ", arhiva locala stearsa"},
+        {"a file of that name is there: nothing shown",
+         {2006, 3, 15, 14, 33, 0},
+         true,
+         true,
+         true,
+         "exista deja ",
+         ""},
     };
     view.networkCopy = true;
     for (const Case& c : cases) {
@@ -147,6 +225,11 @@ TEST_F(BackupJobTest, NetworkCopyFollowsTheTicksAndNeverOverwrites) {
         else
             EXPECT_TRUE(archiveHoldsBackup(remote, name + ".bak"));
         EXPECT_FALSE(fs::exists(databaseFolder("SALES") + "/" + name + ".bak"));
+        const HistoryLines lines = readHistory(history.path());
+        ASSERT_FALSE(lines.empty());
+        EXPECT_THAT(lines.back()[5],
+                    ::testing::EndsWith("; copiere_retea=0s; retea=" + std::string(c.outcome) +
+                                        remote + c.afterPath));
     }
     EXPECT_TRUE(host.messages().empty());
 }
@@ -177,16 +260,30 @@ TEST_F(BackupJobTest, NetworkFolderThatCannotBeMadeSaysSoAndKeepsTheArchive) {
     EXPECT_EQ(job.RunBackup("SALES", view.backupFolderText), 0);
     EXPECT_EQ(host.messages(), Names{"Nu-i folder"});
     EXPECT_TRUE(archiveHoldsBackup(archive("SALES"), "SALES" + kStamp + ".bak"));
+    EXPECT_THAT(onlyDetails(),
+                ::testing::EndsWith("; retea=Nu-i folder (Cannot create the folder '" +
+                                    view.networkFolderText + "SALES/': Not a directory)"));
+    EXPECT_EQ(readHistory(history.path())[0][4], "OK") << "the backup itself succeeded";
 }
 
 TEST_F(BackupJobTest, FailedShrinkSkipsTheBackupAndShowsTheServersText) {
     server.setFaults({"fail shrink 5030 The database could not be exclusively locked."});
+    HistoryLines beforeTheBox;
+    host.onPendingMessages = [&] {
+        if (host.messages().empty())
+            beforeTheBox = readHistory(history.path());
+    };
     EXPECT_EQ(job.RunBackup("SALES", view.backupFolderText), -1);
     EXPECT_EQ(host.messages(), Names{"The database could not be exclusively locked."});
     EXPECT_FALSE(fs::exists(backupFile("SALES")));
     EXPECT_FALSE(fs::exists(archive("SALES")));
     EXPECT_FALSE(host.waitCursorShown());
     EXPECT_FALSE(connection.isOpen());
+    EXPECT_EQ(beforeTheBox,
+              (HistoryLines{{kRecorded, "KorvaneConsole", "Backup", "SALES", "EROARE",
+                             "shrink=0s; eroare=The database could not be exclusively locked."}}))
+        << "a box that nobody closes keeps no failure from the history";
+    EXPECT_EQ(readHistory(history.path()), beforeTheBox);
 }
 
 TEST_F(BackupJobTest, BackupFailingHalfWayGivesOneMessageAndNoArchive) {
@@ -197,6 +294,11 @@ TEST_F(BackupJobTest, BackupFailingHalfWayGivesOneMessageAndNoArchive) {
     EXPECT_NE(host.messages()[0].find("BACKUP DATABASE is terminating abnormally."),
               std::string::npos);
     EXPECT_FALSE(fs::exists(archive("SALES")));
+    const HistoryLines lines = readHistory(history.path());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0][4], "EROARE");
+    EXPECT_THAT(lines[0][5], ::testing::StartsWith("shrink=0s; backup=0s; eroare="));
+    EXPECT_THAT(lines[0][5], ::testing::HasSubstr("Cannot open backup device 'x'. | "));
 }
 
 TEST_F(BackupJobTest, MissingDatabaseIsTheServersError) {
@@ -215,13 +317,159 @@ TEST_F(BackupJobTest, SecondJobInTheSameSecondKeepsItsBak) {
     ASSERT_EQ(host.messages().size(), 1u);
     EXPECT_NE(host.messages()[0].find(backupFile("SALES")), std::string::npos)
         << host.messages()[0];
+    const HistoryLines lines = readHistory(history.path());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1][4], "EROARE");
+    EXPECT_THAT(
+        lines[1][5],
+        ::testing::EndsWith("; arhivare=0s; eroare=Backup-ul nu a putut fi "
+                            "arhivat (Nothing to do). | Fisierul de backup a fost pastrat: | " +
+                            backupFile("SALES")));
+}
+
+TEST_F(BackupJobTest, ExpiredArchivesOfTheDatabaseGoHereAndInTheNetworkFolder) {
+    const std::string local = databaseFolder("SALES") + "/";
+    const std::string remote = view.networkFolderText + "SALES/";
+    plantOldFiles(local);
+    plantOldFiles(remote);
+    view.networkCopy = true;
+    job.setKeepDays(7);
+    EXPECT_EQ(job.RunBackup("SALES", view.backupFolderText), 0);
+
+    const std::string made = "SALES" + kStamp + ".zip";
+    EXPECT_THAT(entriesOf(local), ::testing::UnorderedElementsAreArray(afterRetention({made})));
+    EXPECT_THAT(entriesOf(remote), ::testing::UnorderedElementsAreArray(afterRetention({made})));
+    EXPECT_TRUE(archiveHoldsBackup(remote + made, "SALES" + kStamp + ".bak"));
+    for (const std::string& folderPath : {remote, local})
+        for (const std::string& name : kExpired)
+            EXPECT_THAT(onlyDetails(), ::testing::HasSubstr("; sters=" + folderPath + name));
+    EXPECT_TRUE(host.messages().empty());
+}
+
+TEST_F(BackupJobTest, NothingIsRemovedAfterAFailedBackupOrWithoutDaysToKeep) {
+    struct Case {
+        const char* name;
+        std::optional<int> keepDays;
+        const char* fault;
+        bool archiveStepFails; // an archive of that name already holds an entry of that name
+    };
+    const Case cases[] = {
+        {"the server fails the backup", 7, "fail backup 3201 Cannot open backup device 'x'.",
+         false},
+        {"the archive step adds nothing", 7, nullptr, true},
+        {"no days to keep", std::nullopt, nullptr, false},
+    };
+    int minute = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clock.set(LocalTime{2006, 3, 15, 14, ++minute, 0});
+        const std::string local = databaseFolder("SALES") + "/";
+        fs::remove_all(local);
+        if (c.archiveStepFails) {
+            job.setKeepDays(std::nullopt);
+            ASSERT_EQ(job.RunBackup("SALES", view.backupFolderText), 0);
+        }
+        plantOldFiles(local);
+        if (c.fault)
+            server.setFaults({c.fault});
+        job.setKeepDays(c.keepDays);
+        const int result = job.RunBackup("SALES", view.backupFolderText);
+
+        EXPECT_EQ(result, c.keepDays ? -1 : 0);
+        for (const std::string& name : kExpired)
+            EXPECT_TRUE(fs::exists(local + name)) << name;
+    }
+}
+
+TEST_F(BackupJobTest, TheNetworkFolderIsThinnedOutOnlyWhenThisJobsArchiveReachedIt) {
+    const std::string remote = view.networkFolderText + "SALES/";
+    plantOldFiles(remote);
+    writeBytes(remote + "SALES" + kStamp + ".zip", "someone else's file");
+    view.networkCopy = true;
+    job.setKeepDays(7);
+    EXPECT_EQ(job.RunBackup("SALES", view.backupFolderText), 0);
+
+    for (const std::string& name : kExpired)
+        EXPECT_TRUE(fs::exists(remote + name)) << name;
+    EXPECT_EQ(readBytes(remote + "SALES" + kStamp + ".zip"), "someone else's file");
+    EXPECT_TRUE(fs::exists(archive("SALES"))) << "the local archive stays, as without retention";
+}
+
+TEST_F(BackupJobTest, TheArchiveJustMadeStaysWhenTheClockPassesTheLimitDuringTheJob) {
+    bool jumped = false;
+    host.onLongOperation = [&] {
+        keepCopyOfBackup();
+        if (!jumped)
+            clock.advance(std::chrono::hours(24 * 3)); // a clock put right in mid-job
+        jumped = true;
+    };
+    view.networkCopy = true;
+    job.setKeepDays(1);
+    EXPECT_EQ(job.RunBackup("SALES", view.backupFolderText), 0);
+    EXPECT_TRUE(archiveHoldsBackup(archive("SALES"), "SALES" + kStamp + ".bak"));
+    EXPECT_TRUE(archiveHoldsBackup(networkCopy("SALES"), "SALES" + kStamp + ".bak"));
+}
+
+TEST_F(BackupJobTest, ARemovalThatFailsIsRecordedAndNeverShown) {
+    const std::string local = databaseFolder("SALES") + "/";
+    plantOldFiles(local);
+    const UndeletableFile held(local + kExpired[0]);
+    if (!held.held())
+        GTEST_SKIP() << "this machine cannot keep a file from being removed";
+    job.setKeepDays(7);
+    EXPECT_EQ(job.RunBackup("SALES", view.backupFolderText), 0);
+
+    EXPECT_TRUE(host.messages().empty());
+    EXPECT_TRUE(fs::exists(local + kExpired[0]));
+    EXPECT_FALSE(fs::exists(local + kExpired[1])) << "the other removals go on";
+    EXPECT_THAT(onlyDetails(), ::testing::HasSubstr("; eroare_stergere=Cannot remove '" + local +
+                                                    kExpired[0] + "': Operation not permitted"));
+    EXPECT_EQ(readHistory(history.path())[0][4], "OK");
+}
+
+TEST_F(BackupJobTest, AHistoryThatCannotBeWrittenNeverStopsABackup) {
+    KORVANE_SKIP_WITHOUT_FILE_SIZE_LIMIT();
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+    };
+    const std::string historyPath = history.path();
+    // Over the file size limit below, yet short of the size at which it would be renamed.
+    const std::string fullHistory(900 << 10, 'x');
+    const Case cases[] = {
+        {"a folder stands at its path",
+         [&] {
+             fs::create_directory(historyPath);
+         }},
+        {"the disk is full",
+         [&] {
+             writeBytes(historyPath, fullHistory);
+         }},
+    };
+    host.onLongOperation = {}; // no copy of the .bak under the limit; the job checks the archive
+    int minute = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(historyPath);
+        c.spoil();
+        clock.set(LocalTime{2006, 3, 15, 14, ++minute, 0});
+        const std::string name = "SALES_20060315_14" + std::to_string(minute) + "00";
+        {
+            const FileSizeLimit diskFull(800 << 10); // room for the archive, not the history
+            EXPECT_EQ(job.RunBackup("SALES", view.backupFolderText), 0);
+        }
+        EXPECT_TRUE(fs::exists(databaseFolder("SALES") + "/" + name + ".zip"));
+        EXPECT_FALSE(fs::exists(databaseFolder("SALES") + "/" + name + ".bak"));
+        EXPECT_TRUE(host.messages().empty());
+    }
+    EXPECT_TRUE(readBytes(historyPath) == fullHistory);
 }
 
 TEST_F(BackupJobTest, AShrinkSilentForLongerThanTheTimeOutsStillEndsInABackup) {
     server.setFaults({"delay shrink 2500"});
     SqlConnection impatient{host, {10, 1, 1}};
     ASSERT_EQ(impatient.OpenSqlLogin("sa", "", server.serverName()), 0);
-    BackupJob impatientJob{impatient, zip, view, host, clock};
+    BackupJob impatientJob{impatient, zip, view, host, clock, history};
     EXPECT_EQ(impatientJob.RunBackup("SALES", view.backupFolderText), 0);
     EXPECT_TRUE(host.messages().empty()) << host.messages()[0];
     EXPECT_TRUE(archiveHoldsBackup(archive("SALES"), "SALES" + kStamp + ".bak"));
@@ -266,6 +514,7 @@ TEST(BackupJobStates, TheScheduleSkipsWhatIsNotOnlineQuietlyAndTheOperatorHearsW
         TemporaryFolder folder;
         testing::FakeConsoleView view;
         ManualClock clock{kBackupTime};
+        JobHistory history{folder.file("backup.ini"), "KorvaneConsole", clock};
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.database) +
                          (c.request == BackupRequest::Operator ? " by the operator" : ""));
@@ -273,7 +522,7 @@ TEST(BackupJobStates, TheScheduleSkipsWhatIsNotOnlineQuietlyAndTheOperatorHearsW
             SqlConnection connection{host, SqlTimeouts::console()};
             ASSERT_EQ(connection.OpenSqlLogin("sa", "", server.serverName()), 0);
             TZip zip{host};
-            BackupJob job{connection, zip, view, host, clock};
+            BackupJob job{connection, zip, view, host, clock, history};
             clock.advance(std::chrono::seconds(1));
             const std::string stamp = FormatTimeStamp(clock.localNow());
             const std::string databaseFolder = folder.file(c.database) + "/";
@@ -282,8 +531,12 @@ TEST(BackupJobStates, TheScheduleSkipsWhatIsNotOnlineQuietlyAndTheOperatorHearsW
             EXPECT_EQ(host.messages(), c.messages);
             EXPECT_EQ(fs::exists(databaseFolder + c.database + stamp + ".zip"), c.result == 0);
             EXPECT_FALSE(fs::exists(databaseFolder + c.database + stamp + ".bak"));
+            const HistoryLine line = readHistory(history.path()).back();
+            EXPECT_EQ(line[4], c.result == 0 ? "OK" : "EROARE");
             if (c.request == BackupRequest::Scheduled && c.result != 0) {
                 EXPECT_FALSE(fs::exists(databaseFolder)) << "nothing made for a skipped database";
+                EXPECT_EQ(line[5], "eroare=Baza de date nu este online; backup-ul programat a "
+                                   "fost sarit.");
             }
             EXPECT_FALSE(connection.isOpen());
             EXPECT_FALSE(host.waitCursorShown());
@@ -314,7 +567,8 @@ TEST(BackupJobAccounts, TheServersGroupMayWriteInTheDatabaseFolderTheJobMakes) {
     SqlConnection connection{host, SqlTimeouts::console()};
     ASSERT_EQ(connection.OpenSqlLogin("sa", "", server.serverName()), 0);
     TZip zip{host};
-    BackupJob job{connection, zip, view, host, clock};
+    JobHistory history{folder.file("backup.ini"), "KorvaneConsole", clock};
+    BackupJob job{connection, zip, view, host, clock, history};
     const int result = job.RunBackup("SALES", backups + "/");
     ::umask(previousMask);
 

@@ -9,19 +9,25 @@
 #include "tests/support/ArchiveCheck.h"
 #include "tests/support/FakeConsoleView.h"
 #include "tests/support/FakeOdbc.h"
+#include "tests/support/HistoryFile.h"
 #include "tests/support/SettingsEncodings.h"
 #include "tests/support/StandinServer.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <ostream>
 
 namespace korvane {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::HistoryLines;
 using testing::readBytes;
+using testing::readHistory;
 using testing::StandinServer;
 using testing::TemporaryFolder;
 using testing::writeBytes;
@@ -30,8 +36,12 @@ using Names = std::vector<std::string>;
 // 2 March 2026 is a Monday.
 const LocalTime kMonday0729{2026, 3, 2, 7, 29, 40};
 
-class ConsoleTest : public ::testing::Test {
+// The console against a stand-in of its own, its settings in a temporary folder.
+class ConsoleFixture {
 protected:
+    explicit ConsoleFixture(testing::StandinOptions options)
+        : server(std::move(options)) {}
+
     // A backup.ini that points at the stand-in, followed by the given lines.
     void writeSettings(const Names& lines, const std::string& password = "") {
         std::string content = "Server=" + server.serverName() +
@@ -52,7 +62,33 @@ protected:
         return names;
     }
 
-    StandinServer server{{.databases = {"SALES", "STOCK"}}};
+    // SALES's plan for 07:30 falls due and the queue runs it: the archive holds the backup the
+    // server wrote, whose .bak is gone.
+    void expectScheduledBackupOfSales() {
+        console.schedule().startMinuteChecks();
+        clock.set(LocalTime{2026, 3, 2, 7, 30, 0});
+        console.schedule().QueueDueBackups(BackupSchedule::CheckForm::Minute);
+        EXPECT_EQ(queued(), Names{"SALES"});
+        EXPECT_TRUE(view.dispatcherTimerEnabled);
+
+        std::string keptBackup;
+        const std::string bak = folder.file("bak/SALES/SALES_20260302_073000.bak");
+        host.onLongOperation = [&] {
+            if (fs::exists(bak) && keptBackup.empty())
+                keptBackup = readBytes(bak);
+        };
+        console.schedule().RunNextQueued();
+
+        const std::string archive = folder.file("bak/SALES/SALES_20260302_073000.zip");
+        EXPECT_FALSE(fs::exists(bak));
+        writeBytes(folder.file("kept.bak"), keptBackup);
+        EXPECT_TRUE(testing::archiveHolds(
+            archive, {{"SALES_20260302_073000.bak", folder.file("kept.bak")}}));
+        EXPECT_TRUE(queued().empty());
+        EXPECT_TRUE(host.messages().empty());
+    }
+
+    StandinServer server;
     TemporaryFolder folder;
     const std::string settingsPath = folder.file("backup.ini");
     InlineHost host;
@@ -61,41 +97,32 @@ protected:
     Console console{view, host, clock, settingsPath};
 };
 
+class ConsoleTest : public ::testing::Test, protected ConsoleFixture {
+protected:
+    ConsoleTest()
+        : ConsoleFixture({.databases = {"SALES", "STOCK"}}) {}
+};
+
 TEST_F(ConsoleTest, ScheduledBackupTakesTheWholeRoad) {
     writeSettings({"Net=0", "[BAZE]", "1#SALES,1,0,0,0,0,0,0,0,07,30"});
     ASSERT_EQ(console.FormCreate(), Console::StartOutcome::Running);
     EXPECT_EQ(view.backupFolderText, folder.file("bak") + "/");
     EXPECT_EQ(itemNames(), (Names{"SALES+", "STOCK"}));
-
-    console.schedule().startMinuteChecks();
-    clock.set(LocalTime{2026, 3, 2, 7, 30, 0});
-    console.schedule().QueueDueBackups(BackupSchedule::CheckForm::Minute);
-    EXPECT_EQ(queued(), Names{"SALES"});
-    EXPECT_TRUE(view.dispatcherTimerEnabled);
-
-    std::string keptBackup;
-    const std::string bak = folder.file("bak/SALES/SALES_20260302_073000.bak");
-    host.onLongOperation = [&] {
-        if (fs::exists(bak) && keptBackup.empty())
-            keptBackup = readBytes(bak);
-    };
-    console.schedule().RunNextQueued();
-
-    const std::string archive = folder.file("bak/SALES/SALES_20260302_073000.zip");
-    EXPECT_FALSE(fs::exists(bak));
-    writeBytes(folder.file("kept.bak"), keptBackup);
-    EXPECT_TRUE(
-        testing::archiveHolds(archive, {{"SALES_20260302_073000.bak", folder.file("kept.bak")}}));
-    EXPECT_TRUE(queued().empty());
-    EXPECT_TRUE(host.messages().empty());
+    expectScheduledBackupOfSales();
+    const HistoryLines lines = readHistory(folder.file("istoric.log"));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0][2], "Backup");
+    EXPECT_EQ(lines[0][4], "OK");
 }
 
 TEST_F(ConsoleTest, MissingSettingsFileIsWrittenWithTheDefaults) {
-    // The default file names "(local)", where no server listens here: the start ends there.
+    // The default file names "(local)", where no server listens here: the start ends there, and
+    // the box says why.
     EXPECT_EQ(console.FormCreate(), Console::StartOutcome::EndProgram);
     EXPECT_EQ(readBytes(settingsPath), JoinSettingsLines(ConsoleDefaultSettings()));
     EXPECT_TRUE(console.plans().empty());
-    EXPECT_EQ(host.messages(), Names{"Parametrii de conectare sunt incorecti."});
+    EXPECT_EQ(host.messages(), Names{"Parametrii de conectare sunt incorecti.\r\n"
+                                     "server not reachable at localhost,1433"});
 }
 
 TEST_F(ConsoleTest, PlansTickTheirDatabasesAndTheFirstItemIsShown) {
@@ -176,6 +203,62 @@ TEST_F(ConsoleTest, BackupInstantSaysHowItWentAndRefusesWhileAJobRuns) {
     host.onLongOperation = {};
     console.BackupInstant("GONE");
     EXPECT_EQ(host.messages().back(), "A intervenit o eroare. Verificati parametrii!");
+
+    const HistoryLines lines = readHistory(folder.file("istoric.log"));
+    ASSERT_EQ(lines.size(), 2u) << "a refused click starts no job";
+    EXPECT_EQ((Names{lines[0][2], lines[0][3], lines[0][4]}),
+              (Names{"Backup instant", "SALES", "OK"}));
+    EXPECT_EQ((Names{lines[1][2], lines[1][3], lines[1][4]}),
+              (Names{"Backup instant", "GONE", "EROARE"}));
+}
+
+TEST_F(ConsoleTest, DaysToKeepAreReadAtStartAndTheirLineOutlivesAPlanSave) {
+    struct Case {
+        const char* line;
+        bool removes;
+    };
+    const Case cases[] = {
+        {"PastreazaZile=7", true}, {"pastreazazile=+7", true}, {nullptr, false},
+        {"PastreazaZile=", false}, {"PastreazaZile=0", false}, {"PastreazaZile=7 zile", false},
+    };
+    const std::string old = folder.file("bak/SALES/SALES_20260101_000000.zip");
+    int second = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line ? c.line : "no key");
+        Names lines{"[BAZE]", "1#SALES,1,0,0,0,0,0,0,0,07,30"};
+        if (c.line)
+            lines.insert(lines.begin(), c.line);
+        writeSettings(lines);
+        fs::create_directories(folder.file("bak/SALES"));
+        writeBytes(old, "an archive of January");
+        clock.set(LocalTime{2026, 3, 2, 7, 30, ++second});
+        Console started(view, host, clock, settingsPath);
+        ASSERT_EQ(started.FormCreate(), Console::StartOutcome::Running);
+        started.BackupInstant("SALES");
+        EXPECT_EQ(host.messages().back(), "Backup-ul a fost realizat cu succes.");
+        EXPECT_EQ(fs::exists(old), !c.removes);
+
+        const std::string before = readBytes(settingsPath);
+        TpDataBase plan = ParsePlanLine("2#SALES,0,1,0,0,0,0,0,0,08,00", 0);
+        SavePlan(started.settings(), settingsPath, started.plans(), plan, {});
+        EXPECT_EQ(readBytes(settingsPath), before + "2#SALES,0,1,0,0,0,0,0,0,08,00\r\n")
+            << "every other line, the key's among them, stays as it was";
+    }
+}
+
+TEST_F(ConsoleTest, ThePasswordNeverReachesTheHistory) {
+    const StandinServer guarded{{.databases = {"SALES"}, .logins = {"backup:S3cret!"}}};
+    writeBytes(settingsPath, "Server=" + guarded.serverName() +
+                                 "\r\nUser=backup\r\nParola=S3cret!\r\nCaleBAK=" +
+                                 folder.file("bak") + "/\r\n[BAZE]\r\n");
+    ASSERT_EQ(console.FormCreate(), Console::StartOutcome::Running);
+    guarded.setFaults({"fail backup 3201 Cannot open backup device 'S3cret!'."});
+    console.BackupInstant("SALES");
+
+    const std::string history = readBytes(folder.file("istoric.log"));
+    EXPECT_EQ(history.find("S3cret"), std::string::npos) << history;
+    EXPECT_NE(history.find("eroare=Cannot open backup device '***'."), std::string::npos)
+        << history;
 }
 
 TEST_F(ConsoleTest, DatabasesThatAreNotOnlineArePassedOverQuietlyAndAReadOnlyOneIsArchived) {
@@ -285,6 +368,60 @@ TEST(ConsoleText, ServerLoginAndPasswordReachTheDriverAsTheirText) {
         EXPECT_NE(connectionStrings[0].find(text), std::string::npos)
             << text << " in " << connectionStrings[0];
 }
+
+// A server's TLS, and how backup.ini's "Criptare" asks the console to meet it.
+struct TlsCase {
+    const char* tls;
+    const char* profile;
+    const char* encryptionLine; // "" for none
+    const char* reason;         // the line below the box; nullptr when the console starts
+};
+
+void PrintTo(const TlsCase& c, std::ostream* out) {
+    *out << c.tls << " " << c.profile << " " << c.encryptionLine;
+}
+
+class ConsoleOverTlsTest : public ::testing::TestWithParam<TlsCase>, protected ConsoleFixture {
+protected:
+    ConsoleOverTlsTest()
+        : ConsoleFixture(
+              {.databases = {"SALES"}, .tls = GetParam().tls, .tlsProfile = GetParam().profile}) {}
+};
+
+TEST_P(ConsoleOverTlsTest, StartsAndBacksUpOrSaysWhyTheConnectionFailed) {
+    const TlsCase& c = GetParam();
+    Names lines{"[BAZE]", "1#SALES,1,0,0,0,0,0,0,0,07,30"};
+    if (*c.encryptionLine)
+        lines.insert(lines.begin(), c.encryptionLine);
+    writeSettings(lines, "");
+    if (c.reason) {
+        EXPECT_EQ(console.FormCreate(), Console::StartOutcome::EndProgram);
+        EXPECT_EQ(host.messages(),
+                  Names{std::string("Parametrii de conectare sunt incorecti.\r\n") + c.reason});
+        return;
+    }
+    ASSERT_EQ(console.FormCreate(), Console::StartOutcome::Running);
+    expectScheduledBackupOfSales();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ServersOfEachGeneration, ConsoleOverTlsTest,
+    ::testing::Values(
+        TlsCase{"login-only", "tls1.2", "", nullptr}, TlsCase{"forced", "tls1.2", "", nullptr},
+        TlsCase{"login-only", "tls1.0", "", nullptr}, TlsCase{"forced", "tls1.0", "", nullptr},
+        TlsCase{"forced", "tls1.2", "Criptare=1", nullptr},
+        TlsCase{"none", "tls1.2", "Criptare=1",
+                "TLS handshake failed, or the server offers no encryption (Criptare=1)"},
+        TlsCase{"login-only", "rc4-3des", "Criptare=0", nullptr},
+        TlsCase{"login-only", "rc4-3des", "", "TLS handshake failed"},
+        TlsCase{"forced", "rc4-3des", "Criptare=0", "TLS handshake failed"}),
+    [](const ::testing::TestParamInfo<TlsCase>& info) {
+        std::string name = std::string(info.param.tls) + "_" + info.param.profile + "_" +
+                           (*info.param.encryptionLine ? info.param.encryptionLine : "default");
+        std::replace_if(
+            name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+        return name;
+    });
 
 } // namespace
 } // namespace korvane

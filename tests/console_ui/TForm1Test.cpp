@@ -304,9 +304,10 @@ private slots:
     }
 
     void saveStoresThePlanWithTheFolderAndNetworkKeys() {
-        // An 8-bit folder text that the operator does not touch goes back byte for byte.
+        // An 8-bit folder text that the operator does not touch goes back byte for byte, and so
+        // do the keys the console only reads.
         ConsoleUnderTest console(server(), {"CaleBAKNet=/net/c\xe2mpina/", "Net=0", "NetOnly=0",
-                                            "[BAZE]", "1#SALES,1,1,1,1,1,0,0,0,22,30",
+                                            "criptare=0", "[BAZE]", "1#SALES,1,1,1,1,1,0,0,0,22,30",
                                             "1#STOCK,1,0,0,0,0,0,0,0,01,00"});
         console.select("SALES");
         const ConsoleControls& ui = console.ui();
@@ -318,11 +319,11 @@ private slots:
         ui.cbMove->setChecked(true);
         ui.sbSave->click();
 
-        QCOMPARE(
-            console.iniText(),
-            "Server=" + server().serverName() + "\r\nUser=sa\r\nParola=\r\n" +
-                "CaleBAK=/srv/bak/\r\nCaleBAKNet=/net/c\xe2mpina/\r\nNet=1\r\nNetOnly=1\r\n" +
-                "[BAZE]\r\n1#STOCK,1,0,0,0,0,0,0,0,01,00\r\n1#SALES,1,1,1,1,0,1,0,0,22,45\r\n");
+        QCOMPARE(console.iniText(),
+                 "Server=" + server().serverName() + "\r\nUser=sa\r\nParola=\r\n" +
+                     "CaleBAK=/srv/bak/\r\nCaleBAKNet=/net/c\xe2mpina/\r\nNet=1\r\nNetOnly=1\r\n" +
+                     "criptare=0\r\n[BAZE]\r\n1#STOCK,1,0,0,0,0,0,0,0,01,00\r\n" +
+                     "1#SALES,1,1,1,1,0,1,0,0,22,45\r\n");
         QCOMPARE(console.ticks(), QString("11110100"));
         QCOMPARE(ui.ComboBox2->currentText(), QString("45"));
     }

@@ -78,7 +78,7 @@ TEST(WindowsPaths, LongPathsAreMadeWrittenCommittedAndRemoved) {
         EXPECT_TRUE(copyFileWithoutOverwrite(file, base + "\\copy.ini"));
         EXPECT_FALSE(copyFileWithoutOverwrite(file, base + "\\copy.ini"));
         EXPECT_TRUE(volumeIsReadable(file));
-        EXPECT_TRUE(removeFile(file, error)) << error.message();
+        EXPECT_NO_THROW(removeFile(file));
         EXPECT_FALSE(fileExists(file));
     }
 }

@@ -87,6 +87,12 @@ TEST_F(BackUpActionsTest, WithZipTheBackupGoesIntoATimeStampedArchiveAndIsRemove
     const std::string archive = folder.file("BAZA_20060115_143005.zip");
     EXPECT_TRUE(archiveHolds(archive, {{"BAZA.BAK", packed}}));
     EXPECT_TRUE(settingsWritten());
+    EXPECT_EQ(history(),
+              (HistoryLines{{"2006-01-15 14:30:05", "KorvaneRestore", "Back-up", "SALES", "OK",
+                             "bak=" + backupFile + "; shrink=0s; backup=0s; bak_octeti=" +
+                                 std::to_string(std::filesystem::file_size(packed)) +
+                                 "; arhivare=0s; arhiva=" + archive + "; arhiva_octeti=" +
+                                 std::to_string(std::filesystem::file_size(archive))}}));
 
     // Overwriting later packs into a new archive named for the new moment.
     const std::string first = readBytes(packed);
@@ -113,6 +119,11 @@ TEST_F(BackUpActionsTest, ABackupThatCouldNotBePackedStaysAndTheOperatorIsTold) 
     EXPECT_TRUE(holdsBackupOf("SALES"));
     EXPECT_FALSE(exists(folder.file("BAZA_20060115_143005.zip")));
     EXPECT_TRUE(settingsWritten());
+    const HistoryLine line = lastLine();
+    EXPECT_EQ(line[2], "EROARE") << "the operator is told only that it failed; the history why";
+    EXPECT_THAT(line[3], ::testing::HasSubstr("; eroare=Backup-ul nu a putut fi arhivat ("));
+    EXPECT_THAT(line[3],
+                ::testing::EndsWith("). | Fisierul de backup a fost pastrat: | " + backupFile));
 }
 
 TEST_F(BackUpActionsTest, AFailedShrinkOrBackupIsShownAndNothingIsSaved) {
@@ -134,8 +145,11 @@ TEST_F(BackUpActionsTest, AFailedShrinkOrBackupIsShownAndNothingIsSaved) {
         EXPECT_THAT(host.messages().back(), ::testing::StartsWith(c.message));
         EXPECT_FALSE(exists(backupFile));
         EXPECT_FALSE(settingsWritten());
+        const HistoryLine line = lastLine();
+        EXPECT_EQ(line[2], "EROARE");
+        EXPECT_THAT(line[3], ::testing::HasSubstr("; eroare=" + c.message));
     }
-    EXPECT_EQ(folder.entries(), (StringList{"backup.ini"}));
+    EXPECT_EQ(folder.entries(), (StringList{"backup.ini", "istoric.log"}));
 }
 
 TEST_F(BackUpActionsTest, ShrinkSaysSoOrShowsTheServersText) {
@@ -149,6 +163,22 @@ TEST_F(BackUpActionsTest, ShrinkSaysSoOrShowsTheServersText) {
     act([&] { tool->sbShrinkClick(); });
     EXPECT_EQ(host.messages().back(), "The database could not be exclusively locked.");
     EXPECT_EQ(settingsFile(), "");
+    const HistoryLines lines = history();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(HistoryLine(lines[0].begin() + 2, lines[0].end()),
+              (HistoryLine{"Shrink", "SALES", "OK", "shrink=0s"}));
+    EXPECT_EQ(lastLine(),
+              (HistoryLine{"Shrink", "SALES", "EROARE",
+                           "shrink=0s; eroare=The database could not be exclusively locked."}));
+}
+
+TEST_F(BackUpActionsTest, ThePasswordInTheBoxNeverReachesTheHistory) {
+    view.databaseText = "SALES";
+    view.passwordText = "S3cret!";
+    server->setFaults({"fail shrink 5030 Lock held by 'S3cret!'."});
+    act([&] { tool->sbShrinkClick(); });
+    EXPECT_EQ(lastLine(),
+              (HistoryLine{"Shrink", "SALES", "EROARE", "shrink=0s; eroare=Lock held by '***'."}));
 }
 
 TEST_F(BackUpActionsTest, DeleteAsksTwiceThenDrops) {
@@ -164,6 +194,7 @@ TEST_F(BackUpActionsTest, DeleteAsksTwiceThenDrops) {
     EXPECT_EQ(host.questions(), StringList(3, question));
     EXPECT_TRUE(host.messages().empty());
     EXPECT_FALSE(settingsWritten());
+    EXPECT_TRUE(history().empty()) << "an action called off leaves no line";
 
     const std::string dataFile = server->database("SALES")->dataFiles[0];
     host.queueAnswer(true);
@@ -180,6 +211,11 @@ TEST_F(BackUpActionsTest, DeleteAsksTwiceThenDrops) {
     act([&] { tool->sbDeleteClick(); });
     EXPECT_EQ(host.messages().size(), 2u);
     EXPECT_NE(host.messages().back().find("SALES"), std::string::npos);
+    const HistoryLines lines = history();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(HistoryLine(lines[0].begin() + 2, lines[0].end()),
+              (HistoryLine{"Delete", "SALES", "OK", ""}));
+    EXPECT_EQ(lines[1][4], "EROARE");
 }
 
 TEST_F(BackUpActionsTest, NamesHoldingBracketsAndQuotesAreBackedUpShrunkAndDropped) {
@@ -206,7 +242,11 @@ TEST_F(BackUpActionsTest, EveryActionAsksForADatabaseWhenNoneIsChosen) {
     EXPECT_EQ(host.messages(), StringList(3, kChoose));
     EXPECT_TRUE(host.questions().empty());
     EXPECT_EQ(settingsFile(), "");
-    EXPECT_EQ(folder.entries(), (StringList{"backup.ini"}));
+    EXPECT_EQ(folder.entries(), (StringList{"backup.ini", "istoric.log"}));
+    for (const HistoryLine& line : history())
+        EXPECT_EQ(HistoryLine(line.begin() + 3, line.end()),
+                  (HistoryLine{"", "EROARE", "eroare=Alegeti o baza de date."}));
+    EXPECT_EQ(history().size(), 3u);
 }
 
 } // namespace

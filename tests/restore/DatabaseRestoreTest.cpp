@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 namespace korvane::testing {
@@ -74,6 +76,26 @@ TEST_F(DatabaseRestoreTest, ANewDatabaseIsPutInTheFolderWithOrWithoutItsSeparato
         EXPECT_EQ(GetSetting(saved, "CaleFisiereBD"), dataFolder + separator);
         EXPECT_EQ(GetSetting(saved, "CaleFisierBak"), backupFile);
         EXPECT_EQ(GetSetting(saved, "DataBases"), "SALES,STOCK,NOU");
+        EXPECT_EQ(lastLine(), (HistoryLine{"Restore", "NOU", "OK",
+                                           "bak=" + backupFile + "; date=" + dataFolder +
+                                               "/NOU_DATA.MDF; log=" + dataFolder +
+                                               "/NOU_LOG.LDF; restore=0s"}));
+        host = InlineHost();
+    }
+}
+
+TEST_F(DatabaseRestoreTest, RestoresThroughTheTlsOfEachServerGeneration) {
+    for (const auto& [tls, profile] : {std::pair{"login-only", "tls1.2"},
+                                       {"forced", "tls1.2"},
+                                       {"login-only", "tls1.0"},
+                                       {"forced", "tls1.0"}}) {
+        SCOPED_TRACE(std::string(tls) + " " + profile);
+        prepare("NOU", {.tls = tls, .tlsProfile = profile});
+        host.queueAnswer(true);
+        act([&] { tool->sbRestoreClick(); });
+
+        EXPECT_EQ(host.messages(), StringList{kRestored});
+        expectFilesIn(dataFolder, "NOU");
         host = InlineHost();
     }
 }
@@ -103,6 +125,7 @@ TEST_F(DatabaseRestoreTest, NoToTheRestoreQuestionLeavesTheNewEmptyDatabaseSized
         EXPECT_EQ(std::filesystem::file_size(dataFolder + "/NOU_LOG.LDF"),
                   c.logMegabytes * 1024u * 1024u);
         expectSettingsUntouched();
+        EXPECT_TRUE(history().empty()) << "a restore called off leaves no line";
         host = InlineHost();
     }
 }
@@ -158,6 +181,9 @@ TEST_F(DatabaseRestoreTest, AnEmptyFolderCannotBeCreatedAndEndsTheRestoreWithTha
     EXPECT_TRUE(host.messages().empty());
     EXPECT_FALSE(server->database("NOU"));
     expectSettingsUntouched();
+    EXPECT_EQ(lastLine(), (HistoryLine{"Restore", "NOU", "EROARE",
+                                       "eroare=Cannot create the folder '': " +
+                                           std::string(std::strerror(ENOENT))}));
 }
 
 TEST_F(DatabaseRestoreTest, AMissingBackupFileIsNamedBeforeTheServerIsAsked) {
@@ -169,6 +195,9 @@ TEST_F(DatabaseRestoreTest, AMissingBackupFileIsNamedBeforeTheServerIsAsked) {
         EXPECT_EQ(host.messages().back(),
                   "Fisierul de back-up nu exista\r\nVa rugam sa-l alegeti?");
         EXPECT_TRUE(host.questions().empty());
+        EXPECT_EQ(lastLine(),
+                  (HistoryLine{"Restore", "NOU", "EROARE",
+                               "eroare=Fisierul de back-up nu exista | Va rugam sa-l alegeti?"}));
     }
     EXPECT_FALSE(server->database("NOU"));
     expectSettingsUntouched();
@@ -223,8 +252,27 @@ TEST_F(DatabaseRestoreTest, FailuresOfTheServerEndTheRestoreWithoutSavingAnythin
         }
         EXPECT_EQ(server->database("NOU").has_value(), c.created);
         expectSettingsUntouched();
+        const HistoryLine line = lastLine();
+        EXPECT_EQ(line[2], "EROARE");
+        EXPECT_THAT(line[3], ::testing::HasSubstr("eroare=" + c.message));
         host = InlineHost();
     }
+}
+
+TEST_F(DatabaseRestoreTest, AFailedHandshakeIsNamedInTheErrorThatEndsTheRestore) {
+    // The backup is made while the server answers without TLS; then it offers RC4 and 3DES only.
+    prepare("NOU", {.faults = {"tls none"}, .tls = "login-only", .tlsProfile = "rc4-3des"});
+    server->setFaults({});
+    act([&] {
+        try {
+            tool->sbRestoreClick();
+            ADD_FAILURE() << "the restore went through";
+        } catch (const SqlError& error) {
+            EXPECT_STREQ(error.what(), "Unable to connect to data source\r\nTLS handshake failed");
+        }
+    });
+    EXPECT_FALSE(server->database("NOU"));
+    expectSettingsUntouched();
 }
 
 TEST_F(DatabaseRestoreTest, AFailedOptionStepStillCountsAsARestoreAndIsShownAfterIt) {
@@ -241,6 +289,10 @@ TEST_F(DatabaseRestoreTest, AFailedOptionStepStillCountsAsARestoreAndIsShownAfte
     });
     EXPECT_EQ(host.messages(), StringList{kRestored});
     EXPECT_EQ(GetSetting(SplitSettingsLines(settingsFile()), "DataBases"), "SALES,STOCK,NOU");
+    const HistoryLine line = lastLine();
+    EXPECT_EQ(line[2], "OK") << "the database is restored";
+    EXPECT_THAT(line[3], ::testing::EndsWith(
+                             "; restore=0s; avertisment=The database 'NOU' does not exist."));
 }
 
 TEST_F(DatabaseRestoreTest, AServerWithoutSpDboptionGetsSimpleRecoveryAndNoErrorBox) {

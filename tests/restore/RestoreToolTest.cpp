@@ -112,12 +112,29 @@ TEST_F(RestoreToolTest, ARefusedLoginUnticksTheBoxAndLeavesRestoreMode) {
     EXPECT_TRUE(view.backUpMode);
 }
 
+TEST_F(RestoreToolTest, AConnectionThatFailsForAnotherReasonSaysWhyBelowTheBox) {
+    start({.tls = "login-only", .tlsProfile = "rc4-3des"}, {"DataBases=A"});
+    view.userText = "sa";
+    view.setBackUpTicked(true);
+    EXPECT_EQ(host.messages(),
+              StringList{"Parametrii de conectare sunt incorecti.\r\nTLS handshake failed"});
+    EXPECT_FALSE(view.backUpMode);
+
+    // Never encrypting gets past a host without a common cipher.
+    start({.tls = "login-only", .tlsProfile = "rc4-3des"}, {"Criptare=0", "DataBases=A"});
+    view.userText = "sa";
+    view.setBackUpTicked(true);
+    EXPECT_TRUE(view.backUpMode);
+}
+
 TEST_F(RestoreToolTest, SavingWritesBackWhatNobodyChangedByteForByte) {
     const Settings lines{"Server=(local)",
                          "CaleFisiereBD=/srv/d\xE9p\xF4t/",
                          "CaleFisierBak=/srv/KIT/a.bak",
                          "DataBases=SALES, \xCEntrepozit,Hr",
                          "Backup=0",
+                         "CRIPTARE=1",
+                         "PastreazaZile=14",
                          "[BAZE]",
                          "1#SALES,1,1,1,1,1,0,0,0,22,30"};
     writeBytes(settingsPath, JoinSettingsLines(lines));

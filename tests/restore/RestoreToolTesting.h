@@ -5,6 +5,7 @@
 #include "platform/InlineHost.h"
 #include "restore/RestoreTool.h"
 #include "tests/restore/FakeRestoreView.h"
+#include "tests/support/HistoryFile.h"
 #include "tests/support/StandinServer.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -35,6 +36,14 @@ protected:
     void enterBackUpMode();
 
     std::string settingsFile() const { return readBytes(settingsPath); }
+    HistoryLines history() const { return readHistory(folder.file("istoric.log")); }
+    // The last line's action, database, outcome and details.
+    HistoryLine lastLine() const {
+        const HistoryLines lines = history();
+        if (lines.empty() || lines.back().size() != 6)
+            return {"(no line)"};
+        return {lines.back().begin() + 2, lines.back().end()};
+    }
 
     TemporaryFolder folder;
     std::string settingsPath = folder.file("backup.ini");

@@ -43,6 +43,10 @@ TEST(FaultLine, ReadsEachSwitchOrSaysWhatIsWrong) {
         {"fail backup 3201 at 140", {}, 0, {}, "'at' needs a percent from 0 to 100"},
         {"drop backup now", {}, 0, {}, "only a failure takes a text"},
         {"refuse-logins please", {}, 0, {}, "refuse-logins takes nothing after it"},
+        {"keep-open-after-refusal", A::KeepOpenAfterRefusal, 0, {}, ""},
+        {"tls forced", A::Tls, 0, {}, ""},
+        {"tls", {}, 0, {}, "tls takes one of none, login-only and forced"},
+        {"tls on", {}, 0, {}, "tls takes one of none, login-only and forced"},
     };
     for (const auto& c : cases) {
         std::string problem;

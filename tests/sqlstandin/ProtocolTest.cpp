@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <chrono>
 #include <cstdint>
 #include <netinet/in.h>
 #include <optional>
+#include <poll.h>
 #include <stdexcept>
 #include <string>
 #include <sys/socket.h>
@@ -139,6 +141,14 @@ public:
         }
     }
 
+    // Whether the server closes the connection within wait, sending nothing more.
+    bool closedWithin(std::chrono::milliseconds wait) {
+        pollfd descriptor{m_socket, POLLIN, 0};
+        char byte;
+        return ::poll(&descriptor, 1, static_cast<int>(wait.count())) == 1 &&
+               ::recv(m_socket, &byte, 1, 0) == 0;
+    }
+
 private:
     bool readExactly(char* buffer, std::size_t count) {
         for (std::size_t done = 0; done < count;) {
@@ -175,6 +185,22 @@ ErrorToken firstError(const std::string& reply) {
     return error;
 }
 
+// A client's PRELOGIN: VERSION and ENCRYPTION.
+std::string prelogin(std::uint8_t encryption) {
+    return std::string("\x00\x00\x0B\x00\x06\x01\x00\x11\x00\x01\xFF"
+                       "\x09\x00\x00\x00\x00\x00",
+                       17) +
+           static_cast<char>(encryption);
+}
+
+// The ENCRYPTION value of the server's PRELOGIN answer: the second option.
+int encryptionOf(const std::string& reply) {
+    const std::size_t at =
+        (static_cast<unsigned char>(reply.at(6)) << 8) | static_cast<unsigned char>(reply.at(7));
+    return static_cast<unsigned char>(reply.at(at));
+}
+
+constexpr std::uint8_t kPrelogin = 0x12;
 constexpr std::uint8_t kLogin7 = 0x10;
 constexpr std::uint8_t kAttention = 0x06;
 constexpr std::uint8_t kSqlBatch = 0x01;
@@ -194,6 +220,41 @@ TEST(Protocol, ALoginWithWindowsAuthenticationIsRefusedWith18452) {
     EXPECT_EQ(error.text, "Login failed. The login is from an untrusted domain and cannot be used "
                           "with Windows authentication.");
     EXPECT_FALSE(client.receive()) << "the server closes a refused connection";
+}
+
+TEST(Protocol, AServerThatCanEncryptTakesNoLoginInTheClearAndItsControlFileSaysHow) {
+    StandinServer server({.tls = "login-only"});
+    const struct {
+        const char* line;
+        int reply;
+    } cases[] = {{"", 0x00}, {"tls forced", 0x03}, {"tls none", 0x02}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        server.setFaults({c.line});
+        RawClient client(server.port());
+        client.send(kPrelogin, prelogin(0x00));
+        const auto answer = client.receive();
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(encryptionOf(*answer), c.reply);
+        client.send(kLogin7, login7({}));
+        const auto reply = client.receive();
+        EXPECT_EQ(reply.has_value(), c.reply == 0x02)
+            << "without TLS the login is answered, else the handshake must come first";
+    }
+}
+
+TEST(Protocol, SqlServer2000LeavesARefusedConnectionOpenWithTheSwitch) {
+    StandinServer server({.version = "2000"});
+    for (const bool keepOpen : {false, true}) {
+        SCOPED_TRACE(keepOpen);
+        server.setFaults({keepOpen ? "keep-open-after-refusal" : ""});
+        RawClient client(server.port());
+        client.send(kLogin7, login7({.password = "wrong"}));
+        const auto reply = client.receive();
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(firstError(*reply).number, 18456);
+        EXPECT_EQ(client.closedWithin(std::chrono::milliseconds(300)), !keepOpen);
+    }
 }
 
 TEST(Protocol, ACraftedSqlLoginIsCheckedWithItsDecodedPassword) {

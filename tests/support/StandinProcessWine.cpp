@@ -86,9 +86,9 @@ int StandinServer::stop() {
     waitFor(kStopTimeout, [&] { return fileExists(files.exit); });
     m_pid = -1;
     const int status = fileExists(files.exit) ? std::stoi(readWholeFile(files.exit)) : -1;
-    std::error_code ignored;
     for (const std::string& file : {files.output, files.process, files.exit})
-        removeFile(file, ignored);
+        if (fileExists(file))
+            removeFile(file);
     return status;
 }
 

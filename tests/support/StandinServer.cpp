@@ -1,6 +1,7 @@
 #include "tests/support/StandinServer.h"
 
 #include "platform/FileIO.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tools/sqlstandin/BackupFile.h"
 #include "tools/sqlstandin/CatalogueFile.h"
@@ -53,24 +54,41 @@ StandinServer::StandinServer(StandinOptions options) {
         start(options);
     } catch (...) {
         stop();
-        if (!m_ownedFolder.empty()) {
-            std::error_code ignored;
-            std::filesystem::remove_all(m_ownedFolder, ignored);
-        }
+        removeOwnedFolders();
         throw;
     }
 }
 
 StandinServer::~StandinServer() {
     stop();
-    if (!m_ownedFolder.empty()) {
+    removeOwnedFolders();
+}
+
+void StandinServer::removeOwnedFolders() {
+    for (const std::string& folder : {m_ownedFolder, m_certificateFolder}) {
         std::error_code ignored;
-        std::filesystem::remove_all(m_ownedFolder, ignored);
+        if (!folder.empty())
+            std::filesystem::remove_all(folder, ignored);
     }
 }
 
+std::pair<std::string, std::string> StandinServer::makeCertificate(const std::string& profile) {
+    m_certificateFolder = freshTemporaryFolder("korvane-standin-tls-");
+    const std::string certificate = pathForPrograms(m_certificateFolder + "/certificate.pem");
+    const std::string key = pathForPrograms(m_certificateFolder + "/key.pem");
+    // What the servers of each generation carry when nobody provisioned a certificate.
+    const bool modern = profile == "tls1.2";
+    const ProgramRun run =
+        runProgram({"openssl", "req", "-x509", "-nodes", "-days", "30", "-subj", "/CN=SQLSTANDIN",
+                    "-newkey", modern ? "rsa:2048" : "rsa:1024", modern ? "-sha256" : "-sha1",
+                    "-keyout", key, "-out", certificate});
+    if (run.exitCode != 0)
+        throw std::runtime_error("openssl could not make a certificate: " + run.output);
+    return {certificate, key};
+}
+
 std::vector<std::string> StandinServer::serverArguments(const StandinOptions& options,
-                                                        const std::string& stateFolder) const {
+                                                        const std::string& stateFolder) {
     std::vector<std::string> arguments = {"--state", stateFolder, "--port",
                                           "0",       "--version", options.version};
     const auto add = [&](const char* option, const std::vector<std::string>& values) {
@@ -90,6 +108,13 @@ std::vector<std::string> StandinServer::serverArguments(const StandinOptions& op
     }
     if (options.verbose)
         arguments.push_back("--verbose");
+    if (options.tls != "none") {
+        const auto [certificate, key] = makeCertificate(options.tlsProfile);
+        for (const std::string& argument :
+             {std::string("--tls"), options.tls, std::string("--tls-profile"), options.tlsProfile,
+              std::string("--certificate"), certificate, std::string("--key"), key})
+            arguments.push_back(argument);
+    }
     return arguments;
 }
 
@@ -98,7 +123,8 @@ std::string StandinServer::serverName() const {
 }
 
 std::string StandinServer::odbcConnectionString(const std::string& user,
-                                                const std::string& password) const {
+                                                const std::string& password,
+                                                const std::string& encryption) const {
     const auto braced = [](const std::string& value) {
         std::string quoted = "{";
         for (const char c : value)
@@ -107,7 +133,7 @@ std::string StandinServer::odbcConnectionString(const std::string& user,
     };
     return "Driver=FreeTDS;Server=127.0.0.1;Port=" + std::to_string(m_port) +
            ";TDS_Version=7.4;ClientCharset=UTF-8;UID=" + braced(user) + ";PWD=" + braced(password) +
-           ";Database=master;Encryption=off";
+           ";Database=master;Encryption=" + encryption;
 }
 
 void StandinServer::setFaults(const std::vector<std::string>& lines) const {

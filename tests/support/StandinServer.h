@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <utility>
 #include <vector>
 
 namespace korvane::testing {
@@ -24,6 +25,11 @@ struct StandinOptions {
     std::vector<std::string> states = {};
     // USER[:GROUP] that the server writes every file as; the test must run as root.
     std::string runAs = {};
+    // TLS as a server with a certificate does it: "none", "login-only" or "forced" (a "tls" line
+    // of the control file changes it while the server runs). The profile "tls1.2" gets a 2048-bit
+    // certificate, "tls1.0" and "rc4-3des" a 1024-bit SHA-1 one, self-signed for the run.
+    std::string tls = "none";
+    std::string tlsProfile = "tls1.2";
 };
 
 struct StandinDatabase {
@@ -47,9 +53,11 @@ public:
     // "127.0.0.1,PORT", as backup.ini's Server key takes it.
     std::string serverName() const;
     const std::string& stateFolder() const { return m_stateFolder; }
-    // An ODBC connection string for the FreeTDS driver, without freetds.conf.
+    // An ODBC connection string for the FreeTDS driver, without freetds.conf, asking for the
+    // encryption given ("off", "request" or "require").
     std::string odbcConnectionString(const std::string& user = "sa",
-                                     const std::string& password = "") const;
+                                     const std::string& password = "",
+                                     const std::string& encryption = "off") const;
 
     // Replaces the control file's lines; the server reads them before every login and statement.
     void setFaults(const std::vector<std::string>& lines) const;
@@ -82,9 +90,14 @@ private:
     // The server's options, with the state folder as the server names it, but for the program and
     // how it learns that the test has ended; writes the states file the options ask for.
     std::vector<std::string> serverArguments(const StandinOptions& options,
-                                             const std::string& stateFolder) const;
+                                             const std::string& stateFolder);
 
-    std::string m_ownedFolder; // removed at the end
+    void removeOwnedFolders();
+    // Makes a self-signed certificate and key for the profile; their paths.
+    std::pair<std::string, std::string> makeCertificate(const std::string& profile);
+
+    std::string m_ownedFolder;       // removed at the end
+    std::string m_certificateFolder; // removed at the end
     std::string m_stateFolder;
     pid_t m_pid = -1;
     int m_lifeline = -1; // the server's standard input

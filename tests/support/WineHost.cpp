@@ -76,8 +76,7 @@ ProgramRun runOnHost(const std::string& shellCommand) {
     ProgramRun run;
     if (!::CreateProcessW(L"Z:\\bin\\sh", commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                           nullptr, &startup, &process)) {
-        std::error_code ignored;
-        removeFile(script, ignored);
+        ::DeleteFileW(wide(script).c_str());
         return {-1, "cannot start /bin/sh on the host"};
     }
     const auto deadline = std::chrono::steady_clock::now() + kHostCommandTimeout;
@@ -89,9 +88,8 @@ ProgramRun runOnHost(const std::string& shellCommand) {
     } else {
         run.output = "timed out: " + shellCommand;
     }
-    std::error_code ignored;
     for (const std::string& file : {script, output, status})
-        removeFile(file, ignored);
+        ::DeleteFileW(wide(file).c_str());
     return run;
 }
 

@@ -42,13 +42,27 @@ std::optional<FaultLine> parseFaultLine(std::string_view text, std::string& prob
     std::string action;
     words >> action;
     FaultLine line;
-    if (action == "refuse-logins") {
-        line.action = FaultLine::Action::RefuseLogins;
+    if (action == "refuse-logins" || action == "keep-open-after-refusal") {
+        line.action = action == "refuse-logins" ? FaultLine::Action::RefuseLogins
+                                                : FaultLine::Action::KeepOpenAfterRefusal;
         std::string extra;
         if (words >> extra) {
-            problem = "refuse-logins takes nothing after it";
+            problem = action + " takes nothing after it";
             return std::nullopt;
         }
+        return line;
+    }
+    if (action == "tls") {
+        line.action = FaultLine::Action::Tls;
+        std::string mode;
+        std::string extra;
+        words >> mode;
+        const auto tls = parseTlsMode(mode);
+        if (!tls || words >> extra) {
+            problem = "tls takes one of none, login-only and forced";
+            return std::nullopt;
+        }
+        line.tls = *tls;
         return line;
     }
     if (action == "delay")
@@ -58,7 +72,8 @@ std::optional<FaultLine> parseFaultLine(std::string_view text, std::string& prob
     else if (action == "drop")
         line.action = FaultLine::Action::Drop;
     else {
-        problem = "unknown switch '" + action + "' (refuse-logins, delay, fail or drop)";
+        problem = "unknown switch '" + action +
+                  "' (refuse-logins, delay, fail, drop, tls or keep-open-after-refusal)";
         return std::nullopt;
     }
     words >> line.kind;
@@ -116,15 +131,33 @@ std::vector<std::string> FaultSwitches::readLines() {
     return lines;
 }
 
-bool FaultSwitches::refusesLogins() {
+std::vector<FaultLine> FaultSwitches::readSwitches() {
     std::lock_guard lock(m_mutex);
+    std::vector<FaultLine> switches;
     for (const std::string& text : readLines()) {
         std::string problem;
-        const auto line = parseFaultLine(text, problem);
-        if (line && line->action == FaultLine::Action::RefuseLogins)
-            return true;
+        if (const auto line = parseFaultLine(text, problem))
+            switches.push_back(*line);
     }
+    return switches;
+}
+
+bool FaultSwitches::refusesLogins() {
+    for (const FaultLine& line : readSwitches())
+        if (line.action == FaultLine::Action::RefuseLogins)
+            return true;
     return false;
+}
+
+ConnectionSwitches FaultSwitches::connectionSwitches() {
+    ConnectionSwitches switches;
+    for (const FaultLine& line : readSwitches()) {
+        if (line.action == FaultLine::Action::Tls)
+            switches.tls = line.tls;
+        if (line.action == FaultLine::Action::KeepOpenAfterRefusal)
+            switches.keepOpenAfterRefusal = true;
+    }
+    return switches;
 }
 
 StatementFaults FaultSwitches::take(std::string_view kind) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/sqlstandin/TlsSession.h"
+
 #include <chrono>
 #include <mutex>
 #include <optional>
@@ -14,13 +16,17 @@ namespace korvane::sqlstandin {
 //   delay KIND MILLISECONDS [at PERCENT]
 //   fail KIND NUMBER [at PERCENT] [TEXT]
 //   drop KIND [at PERCENT]
+//   tls none|login-only|forced
+//   keep-open-after-refusal
 // KIND is login, select, shrink, backup, restore, filelist, create, drop, dboption, alter, use,
 // waitfor, exec, set, or any (every statement). "delay" and "refuse-logins" hold while the line
 // stays; "fail" and "drop" act once, on the next statement of their kind, and their line is then
-// removed from the file.
+// removed from the file. "tls" and "keep-open-after-refusal" act on each new connection while
+// their line stays.
 struct FaultLine {
-    enum class Action { RefuseLogins, Delay, Fail, Drop };
+    enum class Action { RefuseLogins, Delay, Fail, Drop, Tls, KeepOpenAfterRefusal };
     Action action = Action::Delay;
+    TlsMode tls = TlsMode::None;
     std::string kind;
     int number = 0; // milliseconds of a delay, error number of a failure
     std::optional<int> atPercent;
@@ -49,6 +55,12 @@ struct StatementFaults {
     std::optional<std::optional<int>> drop; // set: drop the connection, at a percent or at once
 };
 
+// What the switches do to a new connection before its login.
+struct ConnectionSwitches {
+    std::optional<TlsMode> tls; // the mode instead of the command line's
+    bool keepOpenAfterRefusal = false;
+};
+
 // The control file "faults" in the state folder, read before every login and statement.
 class FaultSwitches {
 public:
@@ -58,11 +70,14 @@ public:
     // Replaces the file's lines.
     void write(const std::vector<std::string>& lines);
     bool refusesLogins();
+    ConnectionSwitches connectionSwitches();
     // The faults for a statement of this kind; takes the once-only lines it uses.
     StatementFaults take(std::string_view kind);
 
 private:
     std::vector<std::string> readLines();
+    // The lines that parse, under the lock.
+    std::vector<FaultLine> readSwitches();
 
     std::string m_path;
     std::mutex m_mutex;

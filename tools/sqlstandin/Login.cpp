@@ -9,7 +9,8 @@ namespace {
 constexpr std::size_t kFixedPartTds71 = 86;
 constexpr std::size_t kLongSspiLengthOffset = 90;
 constexpr std::uint8_t kIntegratedSecurityFlag = 0x80; // in the second option byte
-constexpr std::uint8_t kEncryptionNotSupported = 0x02;
+constexpr std::uint8_t kEncryptionOption = 0x01;
+constexpr std::uint8_t kLastOption = 0xFF;
 
 // A string of the variable part, given by its offset and length in characters.
 std::string variableString(std::string_view message, std::size_t fieldAt, bool obfuscated = false) {
@@ -60,28 +61,60 @@ LoginRequest parseLogin(std::string_view message) {
     return login;
 }
 
-std::string preloginReply(Release release) {
-    // Option table: VERSION, ENCRYPTION, INSTOPT, THREADID, MARS, then the terminator.
+std::uint8_t clientEncryption(std::string_view prelogin) {
+    ByteReader table(prelogin);
+    for (;;) {
+        const std::uint8_t option = table.u8();
+        if (option == kLastOption)
+            return encryption::kNotSupported;
+        const std::size_t offset = table.u16be();
+        const std::size_t length = table.u16be();
+        if (offset + length > prelogin.size())
+            throw ProtocolError("a PRELOGIN option lies outside the message");
+        if (option == kEncryptionOption && length >= 1)
+            return static_cast<std::uint8_t>(prelogin[offset]);
+    }
+}
+
+std::uint8_t encryptionReply(TlsMode mode, std::uint8_t client) {
+    const bool clientWantsIt = client == encryption::kOn || client == encryption::kRequired;
+    switch (mode) {
+    case TlsMode::None:
+        return encryption::kNotSupported;
+    case TlsMode::LoginOnly:
+        if (clientWantsIt)
+            return encryption::kOn;
+        return client == encryption::kOff ? encryption::kOff : encryption::kNotSupported;
+    case TlsMode::Forced:
+        return clientWantsIt ? encryption::kOn : encryption::kRequired;
+    }
+    return encryption::kNotSupported;
+}
+
+std::string preloginReply(Release release, std::uint8_t encryption) {
+    // Option table: VERSION, ENCRYPTION, INSTOPT, THREADID, MARS (not on 2000), the terminator.
     constexpr std::uint8_t kOptions[] = {0, 1, 2, 3, 4};
     constexpr std::uint16_t kLengths[] = {6, 1, 1, 0, 1};
-    const std::uint16_t tableSize = sizeof kOptions * 5 + 1;
+    const std::size_t options = release == Release::Sql2000 ? 4 : 5;
+    const auto tableSize = static_cast<std::uint16_t>(options * 5 + 1);
     ByteWriter out;
     std::uint16_t offset = tableSize;
-    for (std::size_t i = 0; i < sizeof kOptions; ++i) {
+    for (std::size_t i = 0; i < options; ++i) {
         out.u8(kOptions[i]);
         out.u16be(offset);
         out.u16be(kLengths[i]);
         offset += kLengths[i];
     }
-    out.u8(0xFF);
+    out.u8(kLastOption);
     const ProductVersion version = productVersion(release);
     out.u8(version.major);
     out.u8(version.minor);
     out.u16be(version.build);
     out.u16(0);
-    out.u8(kEncryptionNotSupported);
+    out.u8(encryption);
     out.u8(0); // INSTOPT: the default instance
-    out.u8(0); // MARS off
+    if (options == 5)
+        out.u8(0); // MARS off
     return out.take();
 }
 

@@ -12,6 +12,8 @@ const char* const kUsage =
     "NAME:PASSWORD]...\n"
     "                  [--name SERVERNAME] [--run-as USER[:GROUP]] [--verbose]\n"
     "                  [--drive LETTER:=FOLDER]... [--stop-at-end-of-input]\n"
+    "                  [--tls none|login-only|forced] [--tls-profile tls1.2|tls1.0|rc4-3des]\n"
+    "                  [--certificate PEM --key PEM]\n"
     "  --state     folder of the catalogue, database files, logins and the control file "
     "\"faults\"\n"
     "  --port      port on 127.0.0.1; 0 picks a free one (default 1433)\n"
@@ -24,7 +26,11 @@ const char* const kUsage =
     "  --verbose   log every login and request on standard error\n"
     "  --drive     read the paths clients send on that Windows drive as paths in FOLDER\n"
     "  --stop-at-end-of-input  stop when standard input closes, as when the process that\n"
-    "              started the server ends\n";
+    "              started the server ends\n"
+    "  --tls       encrypt as a server with a certificate does: the login only, or everything\n"
+    "              (default none; a \"tls MODE\" line of the control file overrides it)\n"
+    "  --tls-profile  TLS versions and ciphers: TLS 1.2, TLS 1.0, or RC4 and 3DES only\n"
+    "  --certificate, --key  the server's certificate and private key\n";
 
 namespace {
 
@@ -98,12 +104,30 @@ Options parseOptions(const std::vector<std::string>& arguments) {
         } else if (option == "--drive") {
             if (!options.drives.map(value))
                 throw UsageError("--drive must be LETTER:=FOLDER: " + value);
+        } else if (option == "--tls") {
+            const auto mode = parseTlsMode(value);
+            if (!mode)
+                throw UsageError("--tls must be none, login-only or forced: " + value);
+            options.tls = *mode;
+        } else if (option == "--tls-profile") {
+            const auto profile = parseTlsProfile(value);
+            if (!profile)
+                throw UsageError("--tls-profile must be tls1.2, tls1.0 or rc4-3des: " + value);
+            options.tlsProfile = *profile;
+        } else if (option == "--certificate") {
+            options.certificateFile = value;
+        } else if (option == "--key") {
+            options.keyFile = value;
         } else {
             throw UsageError("unknown option: " + option);
         }
     }
     if (options.stateFolder.empty())
         throw UsageError("--state DIR is required");
+    if (options.certificateFile.empty() != options.keyFile.empty())
+        throw UsageError("--certificate and --key go together");
+    if (options.tls != TlsMode::None && options.certificateFile.empty())
+        throw UsageError("--tls " + tlsModeName(options.tls) + " needs --certificate and --key");
     return options;
 }
 

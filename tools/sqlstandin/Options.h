@@ -2,6 +2,7 @@
 
 #include "tools/sqlstandin/DrivePaths.h"
 #include "tools/sqlstandin/ServerVersion.h"
+#include "tools/sqlstandin/TlsSession.h"
 
 #include <cstdint>
 #include <stdexcept>
@@ -33,6 +34,10 @@ struct Options {
     DrivePaths drives;
     bool verbose = false;
     bool stopAtEndOfInput = false;
+    TlsMode tls = TlsMode::None;
+    TlsProfile tlsProfile = TlsProfile::Tls12;
+    std::string certificateFile; // PEM; with keyFile, needed for any TLS
+    std::string keyFile;
 };
 
 // Throws UsageError saying what is wrong.

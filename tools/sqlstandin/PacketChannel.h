@@ -1,7 +1,10 @@
 #pragma once
 
+#include "tools/sqlstandin/TlsSession.h"
+
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -35,6 +38,7 @@ struct Message {
 class PacketChannel {
 public:
     PacketChannel(int socket, std::uint16_t spid);
+    ~PacketChannel();
     PacketChannel(const PacketChannel&) = delete;
     PacketChannel& operator=(const PacketChannel&) = delete;
 
@@ -49,6 +53,14 @@ public:
 
     // Ends the connection in both directions: the client sees it closed.
     void shutdown();
+    // Reads and drops whatever the client sends until it closes the connection.
+    void waitUntilClosed();
+
+    // Runs the TLS handshake that the client carries in PRELOGIN packets. With wholeSession every
+    // later packet is encrypted both ways; otherwise only the client's next packet (the first of
+    // its LOGIN7), as a server does when encryption is off. Throws TlsError when it fails, and
+    // ProtocolError when the client sends something else. Returns what was agreed, for the log.
+    std::string startTls(const TlsCredentials& credentials, bool wholeSession);
 
     // The size the client asked for, within what TDS allows.
     void setPacketSize(std::uint32_t size);
@@ -56,6 +68,9 @@ public:
     std::uint16_t spid() const { return m_spid; }
 
 private:
+    class PreloginLink;
+    class SocketLink;
+
     struct Header {
         std::uint8_t type;
         std::uint8_t status;
@@ -64,8 +79,16 @@ private:
     // false on a clean end of the stream before the first byte
     bool readExactly(char* buffer, std::size_t count);
     Header readHeader(bool& closed);
+    // Some bytes, through TLS while it lasts; 0 at the end of the stream.
+    std::size_t receive(char* buffer, std::size_t count);
+    std::size_t receiveFromSocket(char* buffer, std::size_t count);
+    void sendToSocket(std::string_view bytes);
+    void writePackets(std::uint8_t type, std::string_view bytes, bool endOfMessage);
 
     int m_socket;
+    std::unique_ptr<TlsLink> m_socketLink;
+    std::unique_ptr<TlsSession> m_tls;
+    bool m_tlsBothWays = false;
     std::uint16_t m_spid;
     std::uint32_t m_packetSize = 4096;
     std::uint8_t m_packetId = 1;

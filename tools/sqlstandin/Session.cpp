@@ -72,6 +72,7 @@ void Session::run() {
 }
 
 bool Session::logIn() {
+    m_switches = m_context.faults.connectionSwitches();
     const std::optional<LoginRequest> login = readLogin();
     if (!login)
         return false;
@@ -106,7 +107,7 @@ bool Session::logIn() {
 std::optional<LoginRequest> Session::readLogin() {
     auto request = m_channel.read();
     if (request && request->type == packet::kPrelogin) {
-        m_channel.write(preloginReply(m_context.state.release), true);
+        answerPrelogin(request->payload);
         request = m_channel.read();
     }
     if (!request)
@@ -123,6 +124,27 @@ std::optional<LoginRequest> Session::readLogin() {
     log("login of '" + login.userName + "' from " + login.hostName + " (" + login.application +
         ")");
     return login;
+}
+
+TlsMode Session::tlsMode() const {
+    const TlsMode mode = m_switches.tls.value_or(m_context.tlsMode);
+    if (mode != TlsMode::None && !m_context.tlsCredentials) {
+        std::cerr << "sqlstandin: tls " << tlsModeName(mode)
+                  << " needs --certificate and --key; answering without TLS\n";
+        return TlsMode::None;
+    }
+    return mode;
+}
+
+void Session::answerPrelogin(const std::string& prelogin) {
+    const std::uint8_t reply = encryptionReply(tlsMode(), clientEncryption(prelogin));
+    m_channel.write(preloginReply(m_context.state.release, reply), true);
+    if (reply == encryption::kNotSupported)
+        return;
+    // A server that can encrypt takes no login in the clear: the handshake comes first.
+    const bool wholeSession = reply != encryption::kOff;
+    const std::string agreed = m_channel.startTls(*m_context.tlsCredentials, wholeSession);
+    log(agreed + (wholeSession ? ", the whole session encrypted" : ", the login encrypted"));
 }
 
 void Session::acceptLogin(const std::string& database) {
@@ -146,6 +168,9 @@ void Session::refuseLogin(const ServerMessage& reason, const std::vector<ServerM
     m_tokens->done(DoneKind::Done, done::kError, 0);
     flush(true);
     log("login refused: " + reason.text);
+    // SQL Server 2000 leaves the connection to the client after refusing the login.
+    if (m_switches.keepOpenAfterRefusal)
+        m_channel.waitUntilClosed();
 }
 
 void Session::serve() {

@@ -23,6 +23,10 @@ struct ServerContext {
     Logins& logins;
     std::string serverName;
     bool verbose = false;
+    // The certificate for TLS (none: the server cannot encrypt) and the mode when the control
+    // file names none.
+    std::shared_ptr<const TlsCredentials> tlsCredentials = nullptr;
+    TlsMode tlsMode = TlsMode::None;
 };
 
 // One client connection, from PRELOGIN to the client's leaving.
@@ -41,6 +45,10 @@ private:
     bool logIn();
     // PRELOGIN, if the client sends one, and LOGIN7; nothing when the client left.
     std::optional<LoginRequest> readLogin();
+    // Answers PRELOGIN, and runs the TLS handshake when the answer calls for one.
+    void answerPrelogin(const std::string& prelogin);
+    // The control file's mode, else the command line's; none without a certificate.
+    TlsMode tlsMode() const;
     void acceptLogin(const std::string& database);
     void refuseLogin(const ServerMessage& reason, const std::vector<ServerMessage>& before = {});
     void serve();
@@ -84,6 +92,7 @@ private:
     };
     std::map<std::int32_t, Prepared> m_prepared;
     std::int32_t m_nextHandle = 1;
+    ConnectionSwitches m_switches;
 };
 
 } // namespace korvane::sqlstandin

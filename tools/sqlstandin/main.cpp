@@ -44,6 +44,11 @@ void prepareState(const Options& options, Catalogue& catalogue, FaultSwitches& f
 int serve(const Options& options) {
     const std::string state = std::filesystem::absolute(options.stateFolder).lexically_normal();
     std::filesystem::create_directories(state);
+    // Read while the files are still the caller's to read.
+    std::shared_ptr<const TlsCredentials> tlsCredentials;
+    if (!options.certificateFile.empty())
+        tlsCredentials = std::make_shared<TlsCredentials>(options.certificateFile, options.keyFile,
+                                                          options.tlsProfile);
     if (!options.runAs.empty())
         runAsAccount(options.runAs, state);
     Catalogue catalogue(state);
@@ -54,6 +59,8 @@ int serve(const Options& options) {
 
     ServerContext context{
         {options.release, catalogue}, faults, logins, options.serverName, options.verbose};
+    context.tlsCredentials = tlsCredentials;
+    context.tlsMode = options.tls;
     Server server(options.port, context);
     if (::pipe(g_stopPipe) != 0)
         throw std::runtime_error("cannot create the stop pipe");

@@ -1,0 +1,94 @@
+#include "console/engine/ArchiveRetention.h"
+
+#include "common/TimeStamp.h"
+#include "common/WholeNumber.h"
+#include "platform/FileError.h"
+
+#include <chrono>
+#include <filesystem>
+#include <utility>
+
+namespace korvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kArchiveExtension = ".zip";
+constexpr std::size_t kStampLength = 16; // "_yyyymmdd_hhnnss"
+
+long long dayNumber(const LocalTime& moment) {
+    using namespace std::chrono;
+    return sys_days{year{moment.year} / month{static_cast<unsigned>(moment.month)} /
+                    day{static_cast<unsigned>(moment.day)}}
+        .time_since_epoch()
+        .count();
+}
+
+int secondOfDay(const LocalTime& moment) {
+    return (moment.hour * 60 + moment.minute) * 60 + moment.second;
+}
+
+// Wall-clock days, so that a change to or from summer time moves no archive across the limit.
+bool moreThanDaysBefore(const LocalTime& made, int days, const LocalTime& now) {
+    return std::pair(dayNumber(made) + days, secondOfDay(made)) <
+           std::pair(dayNumber(now), secondOfDay(now));
+}
+
+std::vector<fs::path> expiredArchivesIn(const std::string& folder, const std::string& dbName,
+                                        int keepDays, const LocalTime& now,
+                                        const std::string& keptName) {
+    std::vector<fs::path> expired;
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        std::error_code statusError;
+        if (name != keptName && IsExpiredArchive(name, dbName, keepDays, now) &&
+            entry->symlink_status(statusError).type() == fs::file_type::regular)
+            expired.push_back(entry->path());
+    }
+    if (error)
+        throw FileError("Cannot list the folder", folder, error.value());
+    return expired;
+}
+
+} // namespace
+
+std::optional<int> KeepDaysFrom(std::string_view value) {
+    const std::optional<int> days = ParseWholeNumber(value);
+    if (days && *days > 0)
+        return days;
+    return std::nullopt;
+}
+
+bool IsExpiredArchive(std::string_view fileName, std::string_view dbName, int keepDays,
+                      const LocalTime& now) {
+    if (fileName.size() != dbName.size() + kStampLength + kArchiveExtension.size() ||
+        !fileName.starts_with(dbName) || !fileName.ends_with(kArchiveExtension))
+        return false;
+    fileName.remove_prefix(dbName.size());
+    fileName.remove_suffix(kArchiveExtension.size());
+    const std::optional<LocalTime> made = ParseTimeStamp(fileName);
+    return made && moreThanDaysBefore(*made, keepDays, now);
+}
+
+RemovedArchives RemoveExpiredArchives(const std::string& folder, const std::string& dbName,
+                                      int keepDays, const LocalTime& now,
+                                      const std::string& keptName) {
+    RemovedArchives result;
+    try {
+        for (const fs::path& archive : expiredArchivesIn(folder, dbName, keepDays, now, keptName)) {
+            std::error_code error;
+            if (fs::remove(archive, error))
+                result.removed.push_back(archive.string());
+            else if (error)
+                result.failures.push_back(
+                    FileError("Cannot remove", archive.string(), error.value()).what());
+        }
+    } catch (const FileError& error) {
+        result.failures.push_back(error.what());
+    }
+    return result;
+}
+
+} // namespace korvane
