@@ -97,9 +97,15 @@ bool createFolders(const std::string& path, std::error_code& error) {
     while (folder.size() > windows::rootLength(folder) && windows::isSeparator(folder.back()))
         folder.pop_back(); // a trailing separator
     std::vector<std::string> missing;
-    for (std::string at = folder; at.size() > windows::rootLength(at) && !fileExists(at);
-         at = parentFolder(at))
+    std::string at = folder;
+    for (; at.size() > windows::rootLength(at) && !fileExists(at); at = parentFolder(at))
         missing.push_back(at);
+    const DWORD existing = ::GetFileAttributesW(widePath(at).c_str());
+    if (!missing.empty() && existing != INVALID_FILE_ATTRIBUTES &&
+        !(existing & FILE_ATTRIBUTE_DIRECTORY)) {
+        error.assign(ENOTDIR, std::generic_category()); // a file where a folder should be
+        return false;
+    }
     for (auto next = missing.rbegin(); next != missing.rend(); ++next)
         if (!::CreateDirectoryW(widePath(*next).c_str(), nullptr) &&
             ::GetLastError() != ERROR_ALREADY_EXISTS) {

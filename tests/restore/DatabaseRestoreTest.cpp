@@ -1,6 +1,7 @@
 // "Restore" against the stand-in server, with real backup files and folders.
 #include "common/SqlError.h"
 #include "platform/FileError.h"
+#include "platform/Paths.h"
 #include "tests/restore/RestoreToolTesting.h"
 
 #include <gmock/gmock.h>
@@ -76,10 +77,12 @@ TEST_F(DatabaseRestoreTest, ANewDatabaseIsPutInTheFolderWithOrWithoutItsSeparato
         EXPECT_EQ(GetSetting(saved, "CaleFisiereBD"), dataFolder + separator);
         EXPECT_EQ(GetSetting(saved, "CaleFisierBak"), backupFile);
         EXPECT_EQ(GetSetting(saved, "DataBases"), "SALES,STOCK,NOU");
+        // The tool adds this system's separator when the box has none.
+        const std::string joint = *separator ? separator : std::string(1, nativeSeparator());
         EXPECT_EQ(lastLine(), (HistoryLine{"Restore", "NOU", "OK",
-                                           "bak=" + backupFile + "; date=" + dataFolder +
-                                               "/NOU_DATA.MDF; log=" + dataFolder +
-                                               "/NOU_LOG.LDF; restore=0s"}));
+                                           "bak=" + backupFile + "; date=" + dataFolder + joint +
+                                               "NOU_DATA.MDF; log=" + dataFolder + joint +
+                                               "NOU_LOG.LDF; restore=0s"}));
         host = InlineHost();
     }
 }
