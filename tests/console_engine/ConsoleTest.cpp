@@ -4,6 +4,7 @@
 #include "common/SqlError.h"
 #include "console/engine/PlanArea.h"
 #include "console/engine/PlanLine.h"
+#include "platform/FileIO.h"
 #include "platform/InlineHost.h"
 #include "tests/support/ArchiveCheck.h"
 #include "tests/support/FakeConsoleView.h"
@@ -328,7 +329,7 @@ TEST(ConsoleText, SettingsReachTheServerTheDiskAndTheWindowAsTheirText) {
         std::string keptBackup;
         host.onLongOperation = [&] {
             const std::string bak = backupFolder + "BACĂU/" + name + ".bak";
-            if (fs::exists(bak) && keptBackup.empty())
+            if (fileExists(bak) && keptBackup.empty())
                 keptBackup = readBytes(bak);
         };
         console.BackupInstant("BACĂU");
@@ -336,7 +337,7 @@ TEST(ConsoleText, SettingsReachTheServerTheDiskAndTheWindowAsTheirText) {
         writeBytes(folder.file("kept.bak"), keptBackup);
         EXPECT_TRUE(testing::archiveHolds(backupFolder + "BACĂU/" + name + ".zip",
                                           {{name + ".bak", folder.file("kept.bak")}}));
-        EXPECT_TRUE(fs::exists(networkFolder + "BACĂU/" + name + ".zip"));
+        EXPECT_TRUE(fileExists(networkFolder + "BACĂU/" + name + ".zip"));
         EXPECT_EQ(readBytes(settingsPath), ini);
     }
 }
