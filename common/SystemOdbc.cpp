@@ -3,6 +3,9 @@
 #include "common/SqlError.h"
 #include "common/Utf16.h"
 
+#ifdef _WIN32
+#include <windows.h> // the types that Windows' ODBC headers build on
+#endif
 #include <sql.h>
 #include <sqlext.h>
 #include <sqlucode.h>

@@ -6,8 +6,8 @@
 
 namespace korvane {
 
-// A file open for reading that others may still read and write; a folder is refused. Throws
-// FileError with the system's reason.
+// A file open for reading that others may still read; where the system can keep them out (Windows)
+// nobody writes it meanwhile. A folder is refused. Throws FileError with the system's reason.
 class FileReader {
 public:
     explicit FileReader(const std::string& path);

@@ -23,6 +23,7 @@ public:
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
 
+    // The open file: its descriptor, or on Windows its handle, which always fits in 32 bits.
     int descriptor() const { return m_descriptor; }
 
     // Writes at the current position; throws FileError with the system's reason.
@@ -39,9 +40,7 @@ public:
     bool commitAsNew(const std::string& target);
 
 private:
-    std::string linkUnderUniqueName();
     bool placeWithoutReplacing(const std::string& target);
-    void startWritebackOfWhatWasWritten();
     std::string uniqueName() const;
     void discard();
 

@@ -12,17 +12,11 @@
 #include "platform/Raised.h"
 #include "platform/ServerFolders.h"
 
-#include <filesystem>
-
 namespace korvane {
 namespace {
 
 std::string folderOf(const std::string& parent, const std::string& name) {
     return parent + name + nativeSeparator();
-}
-
-std::string fileNameOf(const std::string& path) {
-    return std::filesystem::path(path).filename().string();
 }
 
 } // namespace
@@ -169,8 +163,7 @@ NetworkCopyResult BackupJob::CopyToNetwork(const std::string& archivePath,
                                            const std::string& networkFolder) {
     m_host.processPendingMessages();
     std::error_code error;
-    std::filesystem::create_directories(networkFolder, error);
-    if (error) {
+    if (!createFolders(networkFolder, error)) {
         m_host.showMessage("Nu-i folder");
         const FileError failure("Cannot create the folder", networkFolder, error.value());
         return {false, std::string("Nu-i folder (") + failure.what() + ")"};

@@ -8,8 +8,10 @@
 #include <zlib.h>
 
 #include <stdexcept>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 namespace korvane {
 namespace {
@@ -97,6 +99,7 @@ TEST(ParallelDeflate, SinkFailureStopsTheWorkAndComesThrough) {
                  std::runtime_error);
 }
 
+#ifndef _WIN32 // a limit on the threads of one user, as Linux sets it
 // Runs in a child: packs the file as a user with no other processes who may start only one
 // thread besides its first, and exits 0 when the stream holds the content.
 [[noreturn]] void packUnderAThreadLimit(const std::string& path, const std::string& content) {
@@ -124,6 +127,7 @@ TEST(ParallelDeflate, GoesOnWithTheThreadsThatCouldStart) {
     EXPECT_EXIT(packUnderAThreadLimit(folder.file("input"), content), ::testing::ExitedWithCode(0),
                 "");
 }
+#endif
 
 TEST(ParallelDeflate, AWorkerThatCannotStartItsStreamFailsTheCompression) {
     testing::TemporaryFolder folder;

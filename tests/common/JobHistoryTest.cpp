@@ -99,6 +99,7 @@ TEST_F(JobHistoryTest, AFileThatALineWouldTakePastOneMebibyteBecomesTheOldOne) {
 }
 
 TEST_F(JobHistoryTest, AHistoryThatCannotBeWrittenSaysSoAndKeepsNoHalfLine) {
+    KORVANE_SKIP_WITHOUT_FILE_SIZE_LIMIT();
     writeBytes(history.path(), "an earlier line\r\n");
     {
         const FileSizeLimit diskFull(30); // the line starts to fit, then the disk is full

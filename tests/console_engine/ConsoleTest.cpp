@@ -5,6 +5,7 @@
 #include "console/engine/PlanArea.h"
 #include "console/engine/PlanLine.h"
 #include "console/engine/ScheduleLock.h"
+#include "platform/FileIO.h"
 #include "platform/InlineHost.h"
 #include "platform/Process.h"
 #include "tests/support/ArchiveCheck.h"
@@ -176,7 +177,7 @@ TEST_F(ConsoleTest, TheConsoleHoldsTheSchedulesLockAndSaysWhoHoldsIt) {
     writeSettings({"[BAZE]"});
     ASSERT_EQ(console.FormCreate(), Console::StartOutcome::Running);
     const std::string lockPath = folder.file("backup.ini.lock");
-    EXPECT_EQ(ScheduleLockPath(settingsPath), lockPath);
+    EXPECT_TRUE(fs::equivalent(ScheduleLockPath(settingsPath), lockPath));
     EXPECT_FALSE(TakeScheduleLock(settingsPath, "KorvaneService"));
     const std::string taken = "Backup-urile programate din acest backup.ini sunt facute deja de ";
     EXPECT_EQ(ScheduleTakenMessage(settingsPath), taken + "KorvaneConsole (procesul " +
@@ -358,7 +359,7 @@ TEST(ConsoleText, SettingsReachTheServerTheDiskAndTheWindowAsTheirText) {
         std::string keptBackup;
         host.onLongOperation = [&] {
             const std::string bak = backupFolder + "BACĂU/" + name + ".bak";
-            if (fs::exists(bak) && keptBackup.empty())
+            if (fileExists(bak) && keptBackup.empty())
                 keptBackup = readBytes(bak);
         };
         console.BackupInstant("BACĂU");
@@ -366,7 +367,7 @@ TEST(ConsoleText, SettingsReachTheServerTheDiskAndTheWindowAsTheirText) {
         writeBytes(folder.file("kept.bak"), keptBackup);
         EXPECT_TRUE(testing::archiveHolds(backupFolder + "BACĂU/" + name + ".zip",
                                           {{name + ".bak", folder.file("kept.bak")}}));
-        EXPECT_TRUE(fs::exists(networkFolder + "BACĂU/" + name + ".zip"));
+        EXPECT_TRUE(fileExists(networkFolder + "BACĂU/" + name + ".zip"));
         EXPECT_EQ(readBytes(settingsPath), ini);
     }
 }

@@ -1,37 +1,28 @@
 #include "platform/FileLock.h"
 
 #include "platform/FileError.h"
-#include "tests/support/ChildProcess.h"
-#include "tests/support/ProgramRun.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
-#include <sys/wait.h>
 #include <thread>
+
+#ifndef _WIN32
+#include "tests/support/ChildProcess.h"
+#include "tests/support/ProgramRun.h"
+
+#include <csignal>
+#include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace korvane {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::ChildProcess;
 using testing::readBytes;
-using testing::runProgram;
 using testing::TemporaryFolder;
-
-// Waits until another process holds the lock; each lock taken meanwhile is let go at once.
-bool heldElsewhere(const std::string& path) {
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (FileLock::tryLock(path))
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        else
-            std::this_thread::sleep_for(10ms);
-    return true;
-}
 
 class FileLockTest : public ::testing::Test {
 protected:
@@ -53,28 +44,63 @@ TEST_F(FileLockTest, OneHolderAtATimeAndTheNextOnceItLetsGo) {
     EXPECT_TRUE(std::filesystem::exists(path)) << "the file stays";
 }
 
+TEST_F(FileLockTest, LockWithinWaitsForTheHolderToLetGoButNoLonger) {
+    std::optional<FileLock> holder = FileLock::tryLock(path);
+    ASSERT_TRUE(holder);
+    EXPECT_FALSE(FileLock::lockWithin(path, 300ms));
+    std::thread lettingGo([&] {
+        std::this_thread::sleep_for(300ms);
+        holder.reset();
+    });
+    EXPECT_TRUE(FileLock::lockWithin(path, 20s));
+    lettingGo.join();
+}
+
+TEST_F(FileLockTest, TheHolderSaysWhoItIs) {
+    const auto lock = FileLock::tryLock(path);
+    ASSERT_TRUE(lock);
+    EXPECT_TRUE(lock->describeHolder("KorvaneService 41235\n"));
+    EXPECT_EQ(readBytes(path), "KorvaneService 41235\n");
+    EXPECT_TRUE(lock->describeHolder("KorvaneConsole 7\n"));
+    EXPECT_EQ(readBytes(path), "KorvaneConsole 7\n") << "the old text is replaced whole";
+}
+
+TEST_F(FileLockTest, AFileThatCannotBeMadeIsAnError) {
+    const std::string missing = folder.file("no such folder/backup.ini.lock");
+    try {
+        FileLock::tryLock(missing);
+        FAIL() << "a lock file was made in a missing folder";
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.path(), missing);
+        EXPECT_NE(std::string(error.what()).find("No such file or directory"), std::string::npos)
+            << error.what();
+    }
+}
+
+// Across processes, with flock(1), fork and the process helpers of Linux.
+#ifndef _WIN32
+// Waits until another process holds the lock; each lock taken meanwhile is let go at once.
+bool heldElsewhere(const std::string& path) {
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (FileLock::tryLock(path))
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        else
+            std::this_thread::sleep_for(10ms);
+    return true;
+}
+
 TEST_F(FileLockTest, OtherProgramsSeeItAsFlockDoes) {
     {
         const auto lock = FileLock::tryLock(path);
         ASSERT_TRUE(lock);
-        EXPECT_EQ(runProgram({"flock", "-n", path, "true"}).exitCode, 1);
+        EXPECT_EQ(testing::runProgram({"flock", "-n", path, "true"}).exitCode, 1);
     }
-    EXPECT_EQ(runProgram({"flock", "-n", path, "true"}).exitCode, 0);
+    EXPECT_EQ(testing::runProgram({"flock", "-n", path, "true"}).exitCode, 0);
 
-    ChildProcess holder({"flock", path, "sleep", "30"});
+    testing::ChildProcess holder({"flock", path, "sleep", "30"});
     ASSERT_TRUE(heldElsewhere(path));
     EXPECT_FALSE(FileLock::tryLock(path));
-}
-
-TEST_F(FileLockTest, LockWithinWaitsForTheHolderToLetGoButNoLonger) {
-    {
-        ChildProcess brief({"flock", path, "sleep", "0.5"});
-        ASSERT_TRUE(heldElsewhere(path));
-        EXPECT_TRUE(FileLock::lockWithin(path, 20s));
-    }
-    ChildProcess keeps({"flock", path, "sleep", "30"});
-    ASSERT_TRUE(heldElsewhere(path));
-    EXPECT_FALSE(FileLock::lockWithin(path, 300ms));
 }
 
 TEST_F(FileLockTest, AProcessKilledWhileHoldingItLetsGo) {
@@ -105,31 +131,12 @@ TEST_F(FileLockTest, AProcessKilledWhileHoldingItLetsGo) {
 TEST_F(FileLockTest, ProgramsStartedWhileItIsHeldAreNotHandedIt) {
     std::optional<FileLock> lock = FileLock::tryLock(path);
     ASSERT_TRUE(lock);
-    ChildProcess started({"sleep", "30"});
+    testing::ChildProcess started({"sleep", "30"});
     lock.reset();
     EXPECT_TRUE(FileLock::tryLock(path)) << "the program started meanwhile keeps no hold on it";
 }
 
-TEST_F(FileLockTest, TheHolderSaysWhoItIs) {
-    const auto lock = FileLock::tryLock(path);
-    ASSERT_TRUE(lock);
-    EXPECT_TRUE(lock->describeHolder("KorvaneService 41235\n"));
-    EXPECT_EQ(readBytes(path), "KorvaneService 41235\n");
-    EXPECT_TRUE(lock->describeHolder("KorvaneConsole 7\n"));
-    EXPECT_EQ(readBytes(path), "KorvaneConsole 7\n") << "the old text is replaced whole";
-}
-
-TEST_F(FileLockTest, AFileThatCannotBeMadeIsAnError) {
-    const std::string missing = folder.file("no such folder/backup.ini.lock");
-    try {
-        FileLock::tryLock(missing);
-        FAIL() << "a lock file was made in a missing folder";
-    } catch (const FileError& error) {
-        EXPECT_EQ(error.path(), missing);
-        EXPECT_NE(std::string(error.what()).find("No such file or directory"), std::string::npos)
-            << error.what();
-    }
-}
+#endif
 
 } // namespace
 } // namespace korvane

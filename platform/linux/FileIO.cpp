@@ -36,20 +36,19 @@ std::size_t copyBlock(int input, const std::string& source, TempFile& output, bo
     return static_cast<std::size_t>(count);
 }
 
-// The file a link leads to, so that a file shared through a link stays shared when it is replaced.
+} // namespace
+
+bool fileExists(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0;
+}
+
 std::string linkTarget(const std::string& path) {
     std::error_code error;
     if (!std::filesystem::is_symlink(path, error))
         return path;
     const std::filesystem::path target = std::filesystem::canonical(path, error);
     return error ? path : target.string();
-}
-
-} // namespace
-
-bool fileExists(const std::string& path) {
-    struct stat status {};
-    return ::stat(path.c_str(), &status) == 0;
 }
 
 std::string readWholeFile(const std::string& path) {
@@ -73,18 +72,6 @@ std::string readWholeFile(const std::string& path) {
     }
     ::close(descriptor);
     return content;
-}
-
-void writeWholeFile(const std::string& path, std::string_view bytes,
-                    NewFilePermissions permissions) {
-    const std::string target = linkTarget(path);
-    try {
-        TempFile file(parentFolder(target), ".korvane-", permissions);
-        file.write(bytes);
-        file.commitAs(target);
-    } catch (const FileError& error) {
-        throw FileError("Cannot write", path, error.errorNumber());
-    }
 }
 
 bool copyFileWithoutOverwrite(const std::string& source, const std::string& target,
@@ -121,6 +108,11 @@ std::string parentFolder(const std::string& path) {
     if (slash == 0)
         return "/";
     return path.substr(0, slash);
+}
+
+bool createFolders(const std::string& path, std::error_code& error) {
+    std::filesystem::create_directories(path, error);
+    return !error;
 }
 
 } // namespace korvane
