@@ -13,6 +13,7 @@
 #include "platform/FileIO.h"
 #include "platform/FileReader.h"
 #include "platform/Host.h"
+#include "platform/Paths.h"
 
 #include <zlib.h>
 
@@ -24,13 +25,8 @@ namespace {
 // The attributes an archive keeps of a file.
 constexpr std::uint32_t kStoredAttributeMask = 0x40BF;
 
-std::string bareName(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 std::string extensionOf(const std::string& path) {
-    const std::string name = bareName(path);
+    const std::string name = fileNameOf(path);
     const auto dot = name.find_last_of('.');
     return dot == std::string::npos ? "" : name.substr(dot);
 }
@@ -148,7 +144,7 @@ int TZip::Operation::run(const std::string& archivePath, const std::string& file
     if (!file || (file->attributes & kAttributeDirectory) ||
         !meetsAttributeFilter(file->attributes))
         return fail(kErrorNothingToDo, filePath);
-    const zip::StoredName name = zip::storedNameOf(bareName(filePath));
+    const zip::StoredName name = zip::storedNameOf(fileNameOf(filePath));
     if (const ZipEntry* same = directory.findIgnoringCase(zip::readableName(name))) {
         const bool unchanged =
             same->uncompressedSize == file->size &&

@@ -1,6 +1,14 @@
 # One test executable per class:
 #   korvane_add_gtest(NAME SOURCES file... LIBRARIES lib... [LABELS label...])
-find_package(GTest REQUIRED)
+if(CMAKE_CROSSCOMPILING)
+    # No GoogleTest for the target system is packaged: it is built from Debian's sources.
+    set(KORVANE_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's source folder")
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    add_subdirectory("${KORVANE_GOOGLETEST_SOURCE}" "${CMAKE_BINARY_DIR}/googletest"
+                     EXCLUDE_FROM_ALL SYSTEM)
+else()
+    find_package(GTest REQUIRED)
+endif()
 include(GoogleTest)
 
 function(korvane_add_gtest name)

@@ -1,7 +1,8 @@
 #include "common/HistoryEntry.h"
 
+#include "platform/FileStatus.h"
+
 #include <algorithm>
-#include <filesystem>
 
 namespace korvane {
 
@@ -17,10 +18,8 @@ void HistoryEntry::add(std::string_view key, std::string_view value) {
 }
 
 void HistoryEntry::addFileSize(std::string_view key, const std::string& path) {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (!error)
-        add(key, std::to_string(size));
+    if (const auto status = fileStatus(path))
+        add(key, std::to_string(status->size));
 }
 
 void HistoryEntry::fail(std::string_view text) {

@@ -3,6 +3,9 @@
 #include "common/SqlError.h"
 #include "common/Utf16.h"
 
+#ifdef _WIN32
+#include <windows.h> // the types that Windows' ODBC headers build on
+#endif
 #include <sql.h>
 #include <sqlext.h>
 #include <sqlucode.h>
@@ -112,6 +115,7 @@ public:
     }
 
     OdbcReturn moreResults() override { return returnOf(::SQLMoreResults(m_handle.get())); }
+    void cancel() override { ::SQLCancel(m_handle.get()); }
 
     StringList columnNames() override {
         SQLSMALLINT count = 0;

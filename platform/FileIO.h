@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace korvane {
 
@@ -17,6 +18,10 @@ std::string readWholeFile(const std::string& path);
 // Throws FileError; a failed write leaves the old file as it was.
 void writeWholeFile(const std::string& path, std::string_view bytes,
                     NewFilePermissions permissions);
+
+// The file a symbolic link leads to, so that a file shared through a link stays shared when it is
+// replaced; the path itself when it is no link.
+std::string linkTarget(const std::string& path);
 
 // Copies source to target through a temporary file beside target, so that target appears whole
 // or not at all, and never overwrites: false when a file named target exists. betweenBlocks runs
@@ -34,5 +39,9 @@ void removeFile(const std::string& path);
 
 // The folder part of a path, without its trailing separator; "." for a bare name.
 std::string parentFolder(const std::string& path);
+
+// Makes the folder and every missing one above it; a trailing separator is allowed. False with
+// the system's reason in error when it cannot.
+bool createFolders(const std::string& path, std::error_code& error);
 
 } // namespace korvane

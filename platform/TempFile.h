@@ -25,6 +25,7 @@ public:
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
 
+    // The open file: its descriptor, or on Windows its handle, which always fits in 32 bits.
     int descriptor() const { return m_descriptor; }
 
     // Writes at the current position; throws FileError with the system's reason.
@@ -44,12 +45,13 @@ public:
     bool commitAsNew(const std::string& target);
 
 private:
-    std::string linkUnderUniqueName();
     bool placeWithoutReplacing(const std::string& target);
-    void startWritebackOfWhatWasWritten();
     void flushInTheBackground();
     void awaitBackgroundFlush();
+    // Waits for a flush in the background, then flushes everything; throws what either met.
     void flushToDisk(const std::string& target);
+    // The system's own flush of the file's data and metadata: 0, or the reason it failed.
+    static int syncToDisk(int descriptor);
     std::string uniqueName() const;
     void discard();
 

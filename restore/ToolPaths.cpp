@@ -7,7 +7,7 @@ namespace korvane {
 namespace {
 
 bool endsFolderPart(char c) {
-    return c == nativeSeparator() || (nativePathStyle() == PathStyle::Windows && c == ':');
+    return isPathSeparator(c) || (nativePathStyle() == PathStyle::Windows && c == ':');
 }
 
 } // namespace
@@ -24,7 +24,7 @@ std::string FolderPart(const std::string& path) {
 }
 
 std::string FolderWithSeparator(const std::string& folder) {
-    if (!folder.empty() && folder.back() == nativeSeparator())
+    if (!folder.empty() && isPathSeparator(folder.back()))
         return folder;
     return folder + nativeSeparator();
 }

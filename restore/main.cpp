@@ -1,3 +1,4 @@
+#include "platform/ProgramFolder.h"
 #include "restore/ToolPaths.h"
 #include "restore/window/TForm1.h"
 
@@ -5,8 +6,7 @@
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    korvane::restore::TForm1 form(
-        korvane::SettingsPathIn(QCoreApplication::applicationDirPath().toStdString()));
+    korvane::restore::TForm1 form(korvane::SettingsPathIn(korvane::programFolder()));
     form.showAtStart();
     return application.exec();
 }

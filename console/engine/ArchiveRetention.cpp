@@ -3,6 +3,8 @@
 #include "common/TimeStamp.h"
 #include "common/WholeNumber.h"
 #include "platform/FileError.h"
+#include "platform/FileIO.h"
+#include "platform/FileStatus.h"
 
 #include <chrono>
 #include <filesystem>
@@ -44,7 +46,8 @@ std::vector<fs::path> expiredArchivesIn(const std::string& folder, const std::st
         const std::string name = entry->path().filename().string();
         std::error_code statusError;
         if (name != keptName && IsExpiredArchive(name, dbName, keepDays, now) &&
-            entry->symlink_status(statusError).type() == fs::file_type::regular)
+            entry->symlink_status(statusError).type() == fs::file_type::regular &&
+            regularFileExists(entry->path().string()))
             expired.push_back(entry->path());
     }
     if (error)
@@ -78,12 +81,12 @@ RemovedArchives RemoveExpiredArchives(const std::string& folder, const std::stri
     RemovedArchives result;
     try {
         for (const fs::path& archive : expiredArchivesIn(folder, dbName, keepDays, now, keptName)) {
-            std::error_code error;
-            if (fs::remove(archive, error))
+            try {
+                removeFile(archive.string());
                 result.removed.push_back(archive.string());
-            else if (error)
-                result.failures.push_back(
-                    FileError("Cannot remove", archive.string(), error.value()).what());
+            } catch (const FileError& failure) {
+                result.failures.push_back(failure.what());
+            }
         }
     } catch (const FileError& error) {
         result.failures.push_back(error.what());

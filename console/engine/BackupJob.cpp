@@ -11,17 +11,11 @@
 #include "platform/Raised.h"
 #include "platform/ServerFolders.h"
 
-#include <filesystem>
-
 namespace korvane {
 namespace {
 
 std::string folderOf(const std::string& parent, const std::string& name) {
     return parent + name + nativeSeparator();
-}
-
-std::string fileNameOf(const std::string& path) {
-    return std::filesystem::path(path).filename().string();
 }
 
 } // namespace
@@ -168,8 +162,7 @@ NetworkCopyResult BackupJob::CopyToNetwork(const std::string& archivePath,
                                            const std::string& networkFolder) {
     m_host.processPendingMessages();
     std::error_code error;
-    std::filesystem::create_directories(networkFolder, error);
-    if (error) {
+    if (!createFolders(networkFolder, error)) {
         m_host.showMessage("Nu-i folder");
         const FileError failure("Cannot create the folder", networkFolder, error.value());
         return {false, std::string("Nu-i folder (") + failure.what() + ")"};
@@ -190,11 +183,16 @@ NetworkCopyResult BackupJob::CopyToNetwork(const std::string& archivePath,
         reason = copyError.what();
     }
     if (copied && !same) {
-        std::filesystem::remove(target, error); // ours, and not a copy of the archive
-        return {false,
-                "esuata (" +
-                    (reason.empty() ? "the copy does not read back as the archive" : reason) +
-                    "; the copy was removed)"};
+        // The copy is ours, and not a copy of the archive.
+        std::string outcome =
+            reason.empty() ? "the copy does not read back as the archive" : reason;
+        try {
+            removeFile(target);
+            outcome += "; the copy was removed";
+        } catch (const FileError& failure) {
+            outcome += std::string("; the copy stays: ") + failure.what();
+        }
+        return {false, "esuata (" + outcome + ")"};
     }
     // A failed copy stops here without a message; the local archive stays.
     if (!reason.empty())

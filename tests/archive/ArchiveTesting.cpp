@@ -4,10 +4,9 @@
 
 #include <zlib.h>
 
-#include <fcntl.h>
+#include <filesystem>
 #include <random>
 #include <stdexcept>
-#include <sys/stat.h>
 
 namespace korvane::testing {
 
@@ -42,12 +41,11 @@ std::string compressibleBytes(std::size_t count) {
 }
 
 void setLastWrite(const std::string& path, const LocalTime& local) {
-    const auto since = fromLocalTime(local).time_since_epoch();
-    timespec times[2];
-    times[0].tv_sec = times[1].tv_sec =
-        std::chrono::duration_cast<std::chrono::seconds>(since).count();
-    times[0].tv_nsec = times[1].tv_nsec = 0;
-    if (::utimensat(AT_FDCWD, path.c_str(), times, 0) != 0)
+    const auto moment = std::chrono::floor<std::chrono::seconds>(fromLocalTime(local));
+    std::error_code error;
+    std::filesystem::last_write_time(fileSystemPath(path),
+                                     std::chrono::file_clock::from_sys(moment), error);
+    if (error)
         throw std::runtime_error("cannot set the time of " + path);
 }
 

@@ -18,8 +18,10 @@
 #include <map>
 #include <sstream>
 #include <stdexcept>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 namespace korvane {
 namespace {
@@ -138,6 +140,7 @@ TEST(ParallelDeflate, ABlockThatDoesNotReadBackAsItsInputFailsTheCompression) {
     }
 }
 
+#ifndef _WIN32 // nice values per thread, as Linux keeps them
 // The nice value of each of the process's threads, by thread id.
 std::map<std::string, int> niceOfThreads() {
     std::map<std::string, int> nice;
@@ -172,6 +175,9 @@ TEST(ParallelDeflate, WorkersRunAtBackgroundPriorityAndTheCallerAsItWas) {
     EXPECT_EQ(lowered, 4);
 }
 
+#endif
+
+#ifndef _WIN32 // a limit on the threads of one user, as Linux sets it
 // Runs in a child: packs the file as a user with no other processes who may start only one
 // thread besides its first, and exits 0 when the stream holds the content.
 [[noreturn]] void packUnderAThreadLimit(const std::string& path, const std::string& content) {
@@ -201,6 +207,7 @@ TEST(ParallelDeflate, GoesOnWithTheThreadsThatCouldStart) {
     EXPECT_EXIT(packUnderAThreadLimit(folder.file("input"), content), ::testing::ExitedWithCode(0),
                 "");
 }
+#endif
 
 TEST(ParallelDeflate, AWorkerThatCannotStartItsStreamFailsTheCompression) {
     testing::TemporaryFolder folder;

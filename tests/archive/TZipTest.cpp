@@ -8,6 +8,7 @@
 #include "tests/support/ArchiveCheck.h"
 #include "tests/support/FaultyDisk.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
@@ -40,8 +41,11 @@ std::string smallArchive() {
     return readBytes(bench.folder.file("OTHER.zip"));
 }
 
-void runShell(const std::string& command) {
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+// A shell command in a folder of the test, run where the peers are.
+void runShellIn(const std::string& folder, const std::string& command) {
+    const testing::ProgramRun run = testing::runProgram(
+        {"sh", "-c", "cd '" + testing::pathForPrograms(folder) + "' && " + command});
+    ASSERT_EQ(run.exitCode, 0) << command << "\n" << run.output;
 }
 
 TEST(TZip, NewArchiveHoldsOneRecordItsCentralHeaderAndTheEndRecord) {
@@ -99,9 +103,9 @@ TEST(TZip, AddingKeepsTheRecordsOfAnArchiveMadeByZip) {
     writeBytes(work + "/a.txt", "hello\n");
     writeBytes(work + "/b.dat", randomBytes(5000));
     // A prefix before the first record makes every kept offset move when the archive is rebuilt.
-    runShell("cd " + work +
-             " && zip -q old.zip a.txt b.dat && echo 'the comment' | zip -zq old.zip" +
-             " && (head -c 100 /dev/zero; cat old.zip) > prefixed.zip && zip -Aq prefixed.zip");
+    runShellIn(work,
+               "zip -q old.zip a.txt b.dat && echo 'the comment' | zip -zq old.zip"
+               " && (head -c 100 /dev/zero; cat old.zip) > prefixed.zip && zip -Aq prefixed.zip");
     const std::string archive = work + "/prefixed.zip";
     const std::string before = readBytes(archive);
     const ZipDirectory old = ZipDirectory::read(archive);
@@ -138,7 +142,7 @@ TEST(TZip, AddingKeepsEntriesWrittenWithDataDescriptors) {
     writeBytes(bench.folder.file("b.dat"), randomBytes(700));
     const std::string archive = bench.folder.file("streamed.zip");
     // Written to a pipe, zip cannot go back and follows each entry with a data descriptor.
-    runShell("cd " + bench.folder.path() + " && zip -q - a.txt b.dat | cat > streamed.zip");
+    runShellIn(bench.folder.path(), "zip -q - a.txt b.dat | cat > streamed.zip");
     const std::string bak = bench.folder.file("SALES.bak");
     writeBytes(bak, compressibleBytes(1000));
 
@@ -278,11 +282,18 @@ TEST(TZip, NonAsciiNameIsFlaggedUtf8FromUnixAndEveryReaderShowsIt) {
     EXPECT_EQ(bytes.substr(30, name.size()), name);
     const std::size_t central = 30 + name.size() + field32(bytes, 18);
     EXPECT_EQ(field16(bytes, central + 4), 0x0314); // made by Unix, version 2.0
+#ifdef _WIN32 // the mode a Unix reader gives a file that is not read-only
+    EXPECT_EQ(field32(bytes, central + 38), 0100644u << 16 | 0x20);
+#else
     EXPECT_EQ(field32(bytes, central + 38), 0100640u << 16 | 0x20);
+#endif
     EXPECT_TRUE(archiveHolds(archive, {{name, file}}));
 }
 
 TEST(TZip, BackslashesOfANameAreStoredAsSlashes) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a backslash separates folders on Windows, it is never part of a name";
+#endif
     ZipBench bench;
     const std::string file = bench.folder.file("BAZE\\SALES.bak");
     writeBytes(file, compressibleBytes(500));
@@ -292,6 +303,9 @@ TEST(TZip, BackslashesOfANameAreStoredAsSlashes) {
 }
 
 TEST(TZip, ANameInAnotherCodePageStaysReadableByEveryReader) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows names are UTF-16: no file has a name in another code page";
+#endif
     ZipBench bench;
     const std::string file = bench.folder.file("Bac\xE3u.bak"); // Windows-1250 on the disk
     writeBytes(file, compressibleBytes(500));
@@ -378,7 +392,8 @@ TEST(TZip, ANameThatAnInfoZipArchiveHoldsIsNotAddedAgain) {
          [](auto& folder, const std::string& archive) {
              std::filesystem::create_directory(folder.file("made"));
              writeBytes(folder.file("made/Bacău.bak"), "made by zip");
-             runShell("cd " + folder.file("made") + " && zip -q " + archive + " Bacău.bak");
+             runShellIn(folder.file("made"),
+                        "zip -q '" + testing::pathForPrograms(archive) + "' Bacău.bak");
          },
          0},
         {"Unicode Path field",
@@ -595,6 +610,7 @@ protected:
 };
 
 TEST_F(TZipFailingUpdate, DiskFullHalfWay) {
+    KORVANE_SKIP_WITHOUT_FILE_SIZE_LIMIT();
     int result = -1;
     {
         testing::FileSizeLimit diskFull(m_before.size() + 300000);
@@ -605,6 +621,9 @@ TEST_F(TZipFailingUpdate, DiskFullHalfWay) {
 }
 
 TEST_F(TZipFailingUpdate, FileCutShortWhileItIsRead) {
+#ifdef _WIN32
+    GTEST_SKIP() << "on Windows nobody can cut a file short while it is read";
+#endif
     int checkpoints = 0;
     m_bench.host.onPendingMessages = [&] {
         if (++checkpoints == 3) {

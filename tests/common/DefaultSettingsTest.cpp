@@ -84,7 +84,11 @@ TEST(DefaultSettings, TwelveDefaultDatabaseNames) {
 }
 
 TEST(DefaultSettings, NativeStyleOnThisSystem) {
+#ifdef _WIN32
+    EXPECT_EQ(ConsoleDefaultSettings(), ConsoleDefaultSettings(PathStyle::Windows));
+#else
     EXPECT_EQ(ConsoleDefaultSettings(), ConsoleDefaultSettings(PathStyle::Posix));
+#endif
 }
 
 } // namespace

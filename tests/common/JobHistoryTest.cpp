@@ -76,6 +76,9 @@ TEST_F(JobHistoryTest, AHiddenPasswordNeverAppears) {
     EXPECT_NE(line.find("\t***DB\tEROARE\tbak=/srv/***/a.bak; eroare=Login failed: '******'"),
               std::string::npos)
         << line;
+    // The service's journal writes its lines the same way.
+    EXPECT_EQ(history.oneLineOf("Login failed: 'S3cret!'\r\nfor\tsa"),
+              "Login failed: '***' | for sa");
 }
 
 TEST_F(JobHistoryTest, AFileThatALineWouldTakePastOneMebibyteBecomesTheOldOne) {
@@ -96,6 +99,7 @@ TEST_F(JobHistoryTest, AFileThatALineWouldTakePastOneMebibyteBecomesTheOldOne) {
 }
 
 TEST_F(JobHistoryTest, AHistoryThatCannotBeWrittenSaysSoAndKeepsNoHalfLine) {
+    KORVANE_SKIP_WITHOUT_FILE_SIZE_LIMIT();
     writeBytes(history.path(), "an earlier line\r\n");
     {
         const FileSizeLimit diskFull(30); // the line starts to fit, then the disk is full

@@ -168,9 +168,11 @@ TEST(LoadSettings, MissingFileIsCreatedWithTheDefaultLines) {
     LoadSettings(settings, path, defaults);
     EXPECT_EQ(settings, defaults);
     EXPECT_EQ(readBytes(path), JoinSettingsLines(defaults));
+#ifndef _WIN32 // Windows keeps access in the folder's access list, not in mode bits
     struct stat status {};
     ASSERT_EQ(::stat(path.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600u) << "the file holds a password";
+#endif
 }
 
 TEST(LoadSettings, ExistingFileIsReadAndSavedBackWithCrLf) {
@@ -196,13 +198,14 @@ TEST(LoadSettings, DefaultsThatCannotBeWrittenAreStillUsed) {
 TEST(LoadSettings, FileThatCannotBeReadIsReportedAndNothingIsLoaded) {
     TemporaryFolder folder;
     const std::string path = folder.file("backup.ini");
-    ASSERT_EQ(::mkdir(path.c_str(), 0755), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(path));
     Settings settings;
     EXPECT_THROW(LoadSettings(settings, path, ConsoleDefaultSettings()), FileError);
     EXPECT_TRUE(settings.empty());
 }
 
 TEST(SaveSettings, FailedSaveLeavesTheOldFileWholeAndReportsTheReason) {
+    KORVANE_SKIP_WITHOUT_FILE_SIZE_LIMIT();
     TemporaryFolder folder;
     const std::string path = folder.file("backup.ini");
     writeBytes(path, "Server=(local)\r\n");

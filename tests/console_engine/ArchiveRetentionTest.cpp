@@ -82,6 +82,9 @@ TEST(ArchiveRetention, OnlyTheDatabasesOwnArchivesPastTheLimitHaveExpired) {
 }
 
 TEST(ArchiveRetention, RemovesOnlyExpiredArchiveFilesAndTellsWhatItCouldNotRemove) {
+#ifdef _WIN32
+    GTEST_SKIP() << "links to files are for administrators on Windows";
+#endif
     TemporaryFolder folder;
     const Names kept{"SALES_20050102_000000.zip", // the archive just made, whatever its name says
                      "SALES_20060314_000000.zip", "SALES_20050103_000000.bak",

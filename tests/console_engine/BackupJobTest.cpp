@@ -3,6 +3,7 @@
 #include "archive/ZipDirectory.h"
 #include "common/TimeStamp.h"
 #include "platform/InlineHost.h"
+#include "platform/Paths.h"
 #include "tests/support/ArchiveCheck.h"
 #include "tests/support/FakeConsoleView.h"
 #include "tests/support/FaultyDisk.h"
@@ -17,13 +18,23 @@
 
 #include <filesystem>
 #include <functional>
+#include <sys/stat.h>
+#ifndef _WIN32
 #include <grp.h>
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace korvane {
 namespace {
+
+// Folders composed as the job composes them.
+const std::string kSeparator(1, nativeSeparator());
+#ifdef _WIN32
+const char* const kHeldFileRefusal = "Device or resource busy"; // a sharing violation
+#else
+const char* const kHeldFileRefusal = "Operation not permitted";
+#endif
 
 namespace fs = std::filesystem;
 using testing::archiveHolds;
@@ -46,9 +57,14 @@ const std::string kRecorded = "2006-03-15 14:30:05"; // the time a line of the h
 // retention: newer or exactly seven days old, another database's, a .bak, other names.
 const Names kExpired{"SALES_20050101_000000.zip", "SALES_20060301_143005.zip",
                      "SALES_20060308_143004.zip"};
-const Names kNeverExpire{"SALES_20060308_143005.zip", "SALES_20060314_000000.zip",
-                         "STOCK_20050101_000000.zip", "SALES_20050101_000000.bak",
-                         "SALES_20050101_000000.ZIP", "notes.txt"};
+const Names kNeverExpire{"SALES_20060308_143005.zip",
+                         "SALES_20060314_000000.zip",
+                         "STOCK_20050101_000000.zip",
+                         "SALES_20050101_000000.bak",
+#ifndef _WIN32 // Windows names ignore case: this one would be the expired archive itself
+                         "SALES_20050101_000000.ZIP",
+#endif
+                         "notes.txt"};
 const char* const kFolderNamedLikeAnArchive = "SALES_20050102_000000.zip";
 
 std::string sizeOf(const std::string& path) {
@@ -70,11 +86,12 @@ protected:
     }
 
     std::string databaseFolder(const std::string& db) const { return view.backupFolderText + db; }
+    // As the job composes them, with this system's separator.
     std::string backupFile(const std::string& db) const {
-        return databaseFolder(db) + "/" + db + kStamp + ".bak";
+        return databaseFolder(db) + nativeSeparator() + db + kStamp + ".bak";
     }
     std::string archive(const std::string& db) const {
-        return databaseFolder(db) + "/" + db + kStamp + ".zip";
+        return databaseFolder(db) + nativeSeparator() + db + kStamp + ".zip";
     }
     std::string networkCopy(const std::string& db) const {
         return view.networkFolderText + db + "/" + db + kStamp + ".zip";
@@ -85,8 +102,8 @@ protected:
             return;
         for (const auto& entry : fs::recursive_directory_iterator(view.backupFolderText))
             if (entry.path().extension() == ".bak")
-                fs::copy_file(entry.path(), kept(entry.path().filename().string()),
-                              fs::copy_options::overwrite_existing);
+                writeBytes(kept(entry.path().filename().string()),
+                           readBytes(entry.path().string()));
     }
     std::string kept(const std::string& bakName) const { return folder.file(bakName + ".kept"); }
     ::testing::AssertionResult archiveHoldsBackup(const std::string& path,
@@ -208,8 +225,8 @@ TEST_F(BackupJobTest, NetworkCopyFollowsTheTicksAndNeverOverwrites) {
         SCOPED_TRACE(c.name);
         clock.set(c.at);
         const std::string name = "SALES_20060315_14" + std::to_string(c.at.minute) + "00";
-        const std::string local = databaseFolder("SALES") + "/" + name + ".zip";
-        const std::string remote = view.networkFolderText + "SALES/" + name + ".zip";
+        const std::string local = databaseFolder("SALES") + kSeparator + name + ".zip";
+        const std::string remote = view.networkFolderText + "SALES" + kSeparator + name + ".zip";
         if (c.targetExists) {
             fs::create_directories(view.networkFolderText + "SALES");
             writeBytes(remote, "someone else's file");
@@ -334,7 +351,8 @@ TEST_F(BackupJobTest, NetworkFolderThatCannotBeMadeSaysSoAndKeepsTheArchive) {
     EXPECT_TRUE(archiveHoldsBackup(archive("SALES"), "SALES" + kStamp + ".bak"));
     EXPECT_THAT(onlyDetails(),
                 ::testing::EndsWith("; retea=Nu-i folder (Cannot create the folder '" +
-                                    view.networkFolderText + "SALES/': Not a directory)"));
+                                    view.networkFolderText + "SALES" + kSeparator +
+                                    "': Not a directory)"));
     EXPECT_EQ(readHistory(history.path())[0][4], "OK") << "the backup itself succeeded";
 }
 
@@ -400,8 +418,8 @@ TEST_F(BackupJobTest, SecondJobInTheSameSecondKeepsItsBak) {
 }
 
 TEST_F(BackupJobTest, ExpiredArchivesOfTheDatabaseGoHereAndInTheNetworkFolder) {
-    const std::string local = databaseFolder("SALES") + "/";
-    const std::string remote = view.networkFolderText + "SALES/";
+    const std::string local = databaseFolder("SALES") + kSeparator;
+    const std::string remote = view.networkFolderText + "SALES" + kSeparator;
     plantOldFiles(local);
     plantOldFiles(remote);
     view.networkCopy = true;
@@ -483,7 +501,7 @@ TEST_F(BackupJobTest, TheArchiveJustMadeStaysWhenTheClockPassesTheLimitDuringThe
 }
 
 TEST_F(BackupJobTest, ARemovalThatFailsIsRecordedAndNeverShown) {
-    const std::string local = databaseFolder("SALES") + "/";
+    const std::string local = databaseFolder("SALES") + kSeparator;
     plantOldFiles(local);
     const UndeletableFile held(local + kExpired[0]);
     if (!held.held())
@@ -495,11 +513,12 @@ TEST_F(BackupJobTest, ARemovalThatFailsIsRecordedAndNeverShown) {
     EXPECT_TRUE(fs::exists(local + kExpired[0]));
     EXPECT_FALSE(fs::exists(local + kExpired[1])) << "the other removals go on";
     EXPECT_THAT(onlyDetails(), ::testing::HasSubstr("; eroare_stergere=Cannot remove '" + local +
-                                                    kExpired[0] + "': Operation not permitted"));
+                                                    kExpired[0] + "': " + kHeldFileRefusal));
     EXPECT_EQ(readHistory(history.path())[0][4], "OK");
 }
 
 TEST_F(BackupJobTest, AHistoryThatCannotBeWrittenNeverStopsABackup) {
+    KORVANE_SKIP_WITHOUT_FILE_SIZE_LIMIT();
     struct Case {
         const char* name;
         std::function<void()> spoil;
@@ -617,6 +636,7 @@ TEST(BackupJobStates, TheScheduleSkipsWhatIsNotOnlineQuietlyAndTheOperatorHearsW
 
 // The server writes the .bak as its own account, as SQL Server on Linux does as mssql; the
 // operator has given the backup folder to that account's group.
+#ifndef _WIN32 // accounts and groups as Linux has them
 TEST(BackupJobAccounts, TheServersGroupMayWriteInTheDatabaseFolderTheJobMakes) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "only root can start the stand-in as another account";
@@ -651,6 +671,7 @@ TEST(BackupJobAccounts, TheServersGroupMayWriteInTheDatabaseFolderTheJobMakes) {
     EXPECT_EQ(made.st_mode & 07777, 02775u);
     EXPECT_EQ(made.st_gid, serverGroup->gr_gid);
 }
+#endif
 
 } // namespace
 } // namespace korvane

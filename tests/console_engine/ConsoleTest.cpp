@@ -4,7 +4,10 @@
 #include "common/SqlError.h"
 #include "console/engine/PlanArea.h"
 #include "console/engine/PlanLine.h"
+#include "console/engine/ScheduleLock.h"
+#include "platform/FileIO.h"
 #include "platform/InlineHost.h"
+#include "platform/Process.h"
 #include "tests/support/ArchiveCheck.h"
 #include "tests/support/FakeConsoleView.h"
 #include "tests/support/FakeOdbc.h"
@@ -168,6 +171,34 @@ TEST_F(ConsoleTest, WrongPasswordWithoutWindowsLoginEndsTheProgram) {
     EXPECT_FALSE(view.minimiseTimerEnabled);
 }
 
+// The console holds the schedule's lock while it runs; another scheduler that finds it taken
+// names the holder when the lock file tells, and only then.
+TEST_F(ConsoleTest, TheConsoleHoldsTheSchedulesLockAndSaysWhoHoldsIt) {
+    writeSettings({"[BAZE]"});
+    ASSERT_EQ(console.FormCreate(), Console::StartOutcome::Running);
+    const std::string lockPath = folder.file("backup.ini.lock");
+    EXPECT_TRUE(fs::equivalent(ScheduleLockPath(settingsPath), lockPath));
+    EXPECT_FALSE(TakeScheduleLock(settingsPath, "KorvaneService"));
+    const std::string taken = "Backup-urile programate din acest backup.ini sunt facute deja de ";
+    EXPECT_EQ(ScheduleTakenMessage(settingsPath), taken + "KorvaneConsole (procesul " +
+                                                      std::to_string(currentProcessId()) +
+                                                      "). Programul se inchide.");
+
+    struct Case {
+        const char* content;
+        const char* holder;
+    };
+    for (const Case& c :
+         {Case{"KorvaneService 812\n", "KorvaneService (procesul 812)"}, Case{"", "alt program"},
+          Case{"KorvaneService\n", "alt program"}, Case{"KorvaneService 81x\n", "alt program"},
+          Case{"Korvane.Service 812\n", "alt program"},
+          Case{"KorvaneService 812 more\n", "alt program"}}) {
+        SCOPED_TRACE(c.content);
+        writeBytes(lockPath, c.content);
+        EXPECT_EQ(ScheduleTakenMessage(settingsPath), taken + c.holder + ". Programul se inchide.");
+    }
+}
+
 TEST_F(ConsoleTest, BackupAtStartQueuesEveryPlanOfATickedDatabase) {
     writeSettings({"BAKLASTART=1", "[BAZE]", "1#SALES,0,0,0,0,0,0,0,0,01,00",
                    "2#SALES,1,0,0,0,0,0,0,0,02,00", "1#STOCK,0,0,1,0,0,0,0,0,03,00"});
@@ -328,7 +359,7 @@ TEST(ConsoleText, SettingsReachTheServerTheDiskAndTheWindowAsTheirText) {
         std::string keptBackup;
         host.onLongOperation = [&] {
             const std::string bak = backupFolder + "BACĂU/" + name + ".bak";
-            if (fs::exists(bak) && keptBackup.empty())
+            if (fileExists(bak) && keptBackup.empty())
                 keptBackup = readBytes(bak);
         };
         console.BackupInstant("BACĂU");
@@ -336,7 +367,7 @@ TEST(ConsoleText, SettingsReachTheServerTheDiskAndTheWindowAsTheirText) {
         writeBytes(folder.file("kept.bak"), keptBackup);
         EXPECT_TRUE(testing::archiveHolds(backupFolder + "BACĂU/" + name + ".zip",
                                           {{name + ".bak", folder.file("kept.bak")}}));
-        EXPECT_TRUE(fs::exists(networkFolder + "BACĂU/" + name + ".zip"));
+        EXPECT_TRUE(fileExists(networkFolder + "BACĂU/" + name + ".zip"));
         EXPECT_EQ(readBytes(settingsPath), ini);
     }
 }

@@ -64,6 +64,9 @@ TEST(MinuteSchedule, ClockSetBackGoesOnFromTheNewTime) {
 }
 
 TEST(MinuteSchedule, EndOfSummerTimeExaminesEachLocalMinuteOnce) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows takes its time zone from the system, never from TZ";
+#else
     const char* previous = std::getenv("TZ");
     const std::string saved = previous ? previous : "";
     ::setenv("TZ", "Europe/Bucharest", 1);
@@ -87,6 +90,7 @@ TEST(MinuteSchedule, EndOfSummerTimeExaminesEachLocalMinuteOnce) {
     EXPECT_EQ(std::adjacent_find(examined.begin(), examined.end()), examined.end());
     EXPECT_EQ(examined[61], "03:59");
     EXPECT_EQ(examined[62], "04:00");
+#endif
 }
 
 TEST(MinuteSchedule, NextTickComesShortlyAfterTheNextMinuteBegins) {

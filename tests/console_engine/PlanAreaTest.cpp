@@ -190,6 +190,7 @@ TEST_F(SavePlanTest, NamesAreTextAndALineSavedAsItWasKeepsItsBytes) {
 }
 
 TEST_F(SavePlanTest, FailedWriteKeepsTheNewLinesInMemoryAndPlansUnchanged) {
+    KORVANE_SKIP_WITHOUT_FILE_SIZE_LIMIT();
     load({"[BAZE]", "1#DB,1,0,0,0,0,0,0,0,01,00"});
     SaveSettings(path, settings);
     settings.insert(settings.begin(), 200, std::string(50, 'x'));

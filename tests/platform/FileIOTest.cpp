@@ -19,6 +19,7 @@ using testing::TemporaryFolder;
 using testing::writeBytes;
 
 TEST(WriteWholeFile, FailedWriteLeavesTheOldFileWholeAndNoTemporaryFile) {
+    KORVANE_SKIP_WITHOUT_FILE_SIZE_LIMIT();
     TemporaryFolder folder;
     const std::string target = folder.file("backup.ini");
     writeBytes(target, "Server=(local)\r\n");
@@ -36,9 +37,12 @@ TEST(WriteWholeFile, FailedWriteLeavesTheOldFileWholeAndNoTemporaryFile) {
 
 TEST(WriteWholeFile, FileSharedThroughALinkStaysShared) {
     TemporaryFolder folder;
-    ASSERT_EQ(::mkdir(folder.file("program").c_str(), 0755), 0);
+#ifdef _WIN32
+    GTEST_SKIP() << "links to files are for administrators on Windows";
+#endif
+    ASSERT_TRUE(std::filesystem::create_directory(folder.file("program")));
     writeBytes(folder.file("program/backup.ini"), "Server=(local)\r\n");
-    ASSERT_EQ(::symlink("program/backup.ini", folder.file("backup.ini").c_str()), 0);
+    std::filesystem::create_symlink("program/backup.ini", folder.file("backup.ini"));
 
     writeWholeFile(folder.file("backup.ini"), "Server=other\r\n", NewFilePermissions::OwnerOnly);
 
@@ -71,7 +75,7 @@ TEST(CopyFileWithoutOverwrite, CopiesWholeBetweenBlocksAndNeverOverwrites) {
     for (std::size_t i = 0; i < content.size(); ++i)
         content[i] = static_cast<char>(i * 7919 >> 3);
     writeBytes(folder.file("SALES.zip"), content);
-    ASSERT_EQ(::mkdir(folder.file("net").c_str(), 0755), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(folder.file("net")));
 
     int blocks = 0;
     EXPECT_TRUE(copyFileWithoutOverwrite(folder.file("SALES.zip"), folder.file("net/SALES.zip"),
@@ -85,6 +89,7 @@ TEST(CopyFileWithoutOverwrite, CopiesWholeBetweenBlocksAndNeverOverwrites) {
 }
 
 TEST(CopyFileWithoutOverwrite, FailedCopyLeavesNoFileUnderTheTargetName) {
+    KORVANE_SKIP_WITHOUT_FILE_SIZE_LIMIT();
     TemporaryFolder folder;
     writeBytes(folder.file("SALES.zip"), std::string(64 << 10, 'z'));
     try {

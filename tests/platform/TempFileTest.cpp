@@ -42,7 +42,9 @@ TEST(TempFile, CommitReplacesTheTargetAndKeepsItsPermissions) {
     file.commitAs(target);
 
     EXPECT_EQ(readBytes(target), "New content");
+#ifndef _WIN32 // Windows keeps access in the folder's access list, not in mode bits
     EXPECT_EQ(modeOf(target), 0640u);
+#endif
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"backup.ini"});
 }
 
@@ -64,6 +66,9 @@ TEST(TempFile, LargeFileWrittenToDiskAlongTheWayCommitsWhole) {
 }
 
 TEST(TempFile, NewTargetGetsTheRequestedPermissions) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a new file on Windows takes the folder's access list";
+#endif
     TemporaryFolder folder;
     const mode_t previousMask = ::umask(022);
     for (const auto& [permissions, expected] :

@@ -16,7 +16,8 @@ bool unassigned(int byte) {
 testing::ProgramRun iconvRead(const std::string& bytes) {
     testing::TemporaryFolder folder;
     testing::writeBytes(folder.file("bytes"), bytes);
-    return testing::runProgram({"iconv", "-f", "CP1250", "-t", "UTF-8", folder.file("bytes")});
+    return testing::runProgram(
+        {"iconv", "-f", "CP1250", "-t", "UTF-8", testing::pathForPrograms(folder.file("bytes"))});
 }
 
 TEST(Windows1250, ReadsEveryAssignedByteAsIconvDoes) {

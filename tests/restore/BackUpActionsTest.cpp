@@ -39,8 +39,7 @@ protected:
         const std::string copy = folder.file("copy");
         host.onLongOperation = [this, copy] {
             if (exists(backupFile))
-                std::filesystem::copy_file(backupFile, copy,
-                                           std::filesystem::copy_options::overwrite_existing);
+                testing::writeBytes(copy, testing::readBytes(backupFile));
         };
         return copy;
     }
@@ -110,6 +109,7 @@ TEST_F(BackUpActionsTest, WithZipTheBackupGoesIntoATimeStampedArchiveAndIsRemove
 }
 
 TEST_F(BackUpActionsTest, ABackupThatCouldNotBePackedStaysAndTheOperatorIsTold) {
+    KORVANE_SKIP_WITHOUT_FILE_SIZE_LIMIT();
     view.databaseText = "SALES";
     view.zip = true;
     {

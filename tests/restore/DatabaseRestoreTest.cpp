@@ -1,6 +1,7 @@
 // "Restore" against the stand-in server, with real backup files and folders.
 #include "common/SqlError.h"
 #include "platform/FileError.h"
+#include "platform/Paths.h"
 #include "tests/restore/RestoreToolTesting.h"
 
 #include <gmock/gmock.h>
@@ -48,10 +49,12 @@ protected:
         const auto database = server->database(dbName);
         ASSERT_TRUE(database);
         EXPECT_EQ(database->name, dbName);
-        EXPECT_EQ(database->dataFiles, StringList{folder + "/" + dbName + "_DATA.MDF"});
-        EXPECT_EQ(database->logFiles, StringList{folder + "/" + dbName + "_LOG.LDF"});
-        EXPECT_TRUE(exists(database->dataFiles[0]));
-        EXPECT_TRUE(exists(database->logFiles[0]));
+        const std::string dataFile = folder + "/" + dbName + "_DATA.MDF";
+        const std::string logFile = folder + "/" + dbName + "_LOG.LDF";
+        EXPECT_EQ(database->dataFiles, StringList{server->pathOnServer(dataFile)});
+        EXPECT_EQ(database->logFiles, StringList{server->pathOnServer(logFile)});
+        EXPECT_TRUE(exists(dataFile));
+        EXPECT_TRUE(exists(logFile));
     }
 
     std::string dataFolder = folder.file("data");
@@ -74,10 +77,12 @@ TEST_F(DatabaseRestoreTest, ANewDatabaseIsPutInTheFolderWithOrWithoutItsSeparato
         EXPECT_EQ(GetSetting(saved, "CaleFisiereBD"), dataFolder + separator);
         EXPECT_EQ(GetSetting(saved, "CaleFisierBak"), backupFile);
         EXPECT_EQ(GetSetting(saved, "DataBases"), "SALES,STOCK,NOU");
+        // The tool adds this system's separator when the box has none.
+        const std::string joint = *separator ? separator : std::string(1, nativeSeparator());
         EXPECT_EQ(lastLine(), (HistoryLine{"Restore", "NOU", "OK",
-                                           "bak=" + backupFile + "; date=" + dataFolder +
-                                               "/NOU_DATA.MDF; log=" + dataFolder +
-                                               "/NOU_LOG.LDF; restore=0s"}));
+                                           "bak=" + backupFile + "; date=" + dataFolder + joint +
+                                               "NOU_DATA.MDF; log=" + dataFolder + joint +
+                                               "NOU_LOG.LDF; restore=0s"}));
         host = InlineHost();
     }
 }

@@ -1,5 +1,6 @@
 // Start-up, the mode switch and the settings the tool writes, against the stand-in server.
 #include "common/DefaultSettings.h"
+#include "platform/FileIO.h"
 #include "tests/restore/RestoreToolTesting.h"
 #include "tests/support/ArchiveCheck.h"
 #include "tests/support/SettingsEncodings.h"
@@ -159,7 +160,8 @@ TEST_F(RestoreToolTest, TextsReachTheWindowTheServerAndTheDiskInEitherEncoding) 
     for (const SettingsEncoding& encoding : kSettingsEncodings) {
         SCOPED_TRACE(encoding.name);
         const std::string dataFolder = folder.file(encoding.name) + "/Bacău/";
-        std::filesystem::create_directories(dataFolder);
+        std::error_code error;
+        ASSERT_TRUE(createFolders(dataFolder, error)) << error.message();
         Settings lines{"Zip=1"};
         for (const std::string& line :
              {"CaleFisiereBD=" + dataFolder, "CaleFisierBak=" + dataFolder + "BACĂU.bak",
@@ -176,9 +178,8 @@ TEST_F(RestoreToolTest, TextsReachTheWindowTheServerAndTheDiskInEitherEncoding) 
         view.zip = true;
         const std::string packed = folder.file("packed.bak");
         host.onLongOperation = [&] {
-            if (std::filesystem::exists(dataFolder + "BACĂU.bak"))
-                std::filesystem::copy_file(dataFolder + "BACĂU.bak", packed,
-                                           std::filesystem::copy_options::overwrite_existing);
+            if (fileExists(dataFolder + "BACĂU.bak"))
+                writeBytes(packed, readBytes(dataFolder + "BACĂU.bak"));
         };
         act([&] { tool->sbBackUpClick(); });
         EXPECT_EQ(host.messages().back(), "Backup-ul a fost realizat cu succes.");

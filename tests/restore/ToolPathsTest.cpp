@@ -1,9 +1,19 @@
 #include "restore/ToolPaths.h"
 
+#include "platform/Paths.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace korvane {
 namespace {
+
+// The path with this system's separator in place of each "/".
+std::string native(std::string path) {
+    std::replace(path.begin(), path.end(), '/', nativeSeparator());
+    return path;
+}
 
 TEST(ToolPaths, TheArchiveTakesTheBackupsFolderAndNameWithoutItsLastExtension) {
     const LocalTime moment{2006, 1, 15, 14, 30, 5};
@@ -20,19 +30,28 @@ TEST(ToolPaths, TheArchiveTakesTheBackupsFolderAndNameWithoutItsLastExtension) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.backupFile);
-        EXPECT_EQ(ArchivePathFor(c.backupFile, moment), c.archive);
+        EXPECT_EQ(ArchivePathFor(native(c.backupFile), moment), native(c.archive));
     }
-    EXPECT_EQ(ArchivePathFor("/srv/BAZA.BAK", {2006, 12, 31, 0, 0, 0}),
-              "/srv/BAZA_20061231_000000.zip");
+    EXPECT_EQ(ArchivePathFor(native("/srv/BAZA.BAK"), {2006, 12, 31, 0, 0, 0}),
+              native("/srv/BAZA_20061231_000000.zip"));
 }
 
 TEST(ToolPaths, FolderPartsAndSeparators) {
-    EXPECT_EQ(FolderPart("/srv/KIT/backup.bak"), "/srv/KIT/");
-    EXPECT_EQ(FolderPart("/srv/KIT/"), "/srv/KIT/");
+    EXPECT_EQ(FolderPart(native("/srv/KIT/backup.bak")), native("/srv/KIT/"));
+    EXPECT_EQ(FolderPart(native("/srv/KIT/")), native("/srv/KIT/"));
     EXPECT_EQ(FolderPart("backup.bak"), "");
-    EXPECT_EQ(FolderWithSeparator("/srv/data"), "/srv/data/");
-    EXPECT_EQ(FolderWithSeparator("/srv/data/"), "/srv/data/");
-    EXPECT_EQ(SettingsPathIn("/opt/korvane"), "/opt/korvane/backup.ini");
+    EXPECT_EQ(FolderWithSeparator(native("/srv/data")), native("/srv/data/"));
+    EXPECT_EQ(FolderWithSeparator(native("/srv/data/")), native("/srv/data/"));
+    EXPECT_EQ(SettingsPathIn(native("/opt/korvane")), native("/opt/korvane/backup.ini"));
+}
+
+TEST(ToolPaths, WindowsTakesEitherSeparator) {
+    if (nativePathStyle() != PathStyle::Windows)
+        GTEST_SKIP() << "a Windows path rule";
+    const LocalTime moment{2006, 1, 15, 14, 30, 5};
+    EXPECT_EQ(ArchivePathFor("D:/v1.2/BAZA", moment), "D:/v1.2/BAZA_20060115_143005.zip");
+    EXPECT_EQ(FolderWithSeparator("D:/data/"), "D:/data/");
+    EXPECT_EQ(FolderPart("D:BAZA.bak"), "D:");
 }
 
 } // namespace

@@ -41,12 +41,13 @@ std::string namesMissingFrom(const NameListing& listing,
 
 } // namespace
 
-::testing::AssertionResult archiveHolds(const std::string& archivePath,
+::testing::AssertionResult archiveHolds(const std::string& archive,
                                         const std::vector<ExpectedEntry>& entries) {
+    const std::string archivePath = pathForPrograms(archive);
     std::vector<std::string> python = {"python3", KORVANE_CHECK_ZIP_SCRIPT, archivePath};
     for (const ExpectedEntry& entry : entries) {
         python.push_back(entry.name);
-        python.push_back(entry.expectedPath);
+        python.push_back(pathForPrograms(entry.expectedPath));
     }
     const std::vector<std::vector<std::string>> readers = {
         {"unzip", "-t", "-qq", archivePath},

@@ -42,4 +42,8 @@ ProgramRun runProgram(const std::vector<std::string>& arguments) {
     return run;
 }
 
+std::string pathForPrograms(const std::string& path) {
+    return path;
+}
+
 } // namespace korvane::testing

@@ -13,4 +13,7 @@ struct ProgramRun {
 // Runs a program found on PATH with these arguments (the first is its name) and waits for it.
 ProgramRun runProgram(const std::vector<std::string>& arguments);
 
+// The path by which programs that runProgram starts find a file of the test.
+std::string pathForPrograms(const std::string& path);
+
 } // namespace korvane::testing

@@ -30,6 +30,9 @@ struct StandinOptions {
     // certificate, "tls1.0" and "rc4-3des" a 1024-bit SHA-1 one, self-signed for the run.
     std::string tls = "none";
     std::string tlsProfile = "tls1.2";
+    // The loopback port; 0 picks a free one. A server started again on the port of one stopped
+    // before is a server that comes back.
+    int port = 0;
 };
 
 struct StandinDatabase {
@@ -67,6 +70,9 @@ public:
     // Replaces the "states" file's lines; the server reads them whenever it reads its catalogue.
     void setStates(const std::vector<std::string>& lines) const;
 
+    // The path by which the server names a file of the test (under Wine, the host's path).
+    static std::string pathOnServer(const std::string& path);
+
     // The catalogue as the server keeps it.
     std::vector<StandinDatabase> databases() const;
     std::vector<std::string> databaseNames() const;
@@ -82,8 +88,12 @@ public:
     static std::optional<std::string> backedUpDatabase(const std::string& backupFile);
 
 private:
+    // The server's process: started one way on Linux, another under Wine.
     void start(const StandinOptions& options);
-    int readPort(int output);
+    // The server's options, with the state folder as the server names it, but for the program and
+    // how it learns that the test has ended; writes the states file the options ask for.
+    std::vector<std::string> serverArguments(const StandinOptions& options,
+                                             const std::string& stateFolder);
 
     void removeOwnedFolders();
     // Makes a self-signed certificate and key for the profile; their paths.

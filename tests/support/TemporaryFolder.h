@@ -1,9 +1,13 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace korvane::testing {
+
+// A new folder under the system's temporary folder, named stem and a random number.
+std::string freshTemporaryFolder(const std::string& stem);
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TemporaryFolder {
@@ -22,6 +26,10 @@ public:
 private:
     std::string m_path;
 };
+
+// A UTF-8 path for std::filesystem and the streams, which would read a plain string in the ANSI
+// code page on Windows.
+std::filesystem::path fileSystemPath(const std::string& utf8);
 
 // Bytes of a file, and a file made of bytes, for assertions and fixtures.
 std::string readBytes(const std::string& path);

@@ -6,18 +6,10 @@
 #include <unistd.h>
 
 namespace korvane::testing {
+namespace {
 
-UndeletableFile::UndeletableFile(std::string path)
-    : m_path(std::move(path))
-    , m_held(setImmutable(true)) {}
-
-UndeletableFile::~UndeletableFile() {
-    if (m_held)
-        setImmutable(false);
-}
-
-bool UndeletableFile::setImmutable(bool on) const {
-    const int descriptor = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+bool setImmutable(const std::string& path, bool on) {
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0)
         return false;
     int flags = 0;
@@ -28,6 +20,17 @@ bool UndeletableFile::setImmutable(bool on) const {
     }
     ::close(descriptor);
     return done;
+}
+
+} // namespace
+
+UndeletableFile::UndeletableFile(std::string path)
+    : m_path(std::move(path))
+    , m_held(setImmutable(m_path, true)) {}
+
+UndeletableFile::~UndeletableFile() {
+    if (m_held)
+        setImmutable(m_path, false);
 }
 
 } // namespace korvane::testing

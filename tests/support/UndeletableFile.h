@@ -4,9 +4,9 @@
 
 namespace korvane::testing {
 
-// Keeps anyone, root included, from removing a file while it lives, through the file system's
-// immutable flag. Where the flag cannot be set (no privilege, a file system without it) held()
-// is false.
+// Keeps anyone, root included, from removing a file while it lives: on Linux through the file
+// system's immutable flag, on Windows through an open handle that shares no removal. Where that
+// cannot be done (no privilege, a file system without the flag) held() is false.
 class UndeletableFile {
 public:
     explicit UndeletableFile(std::string path);
@@ -17,10 +17,9 @@ public:
     bool held() const { return m_held; }
 
 private:
-    bool setImmutable(bool on) const;
-
     std::string m_path;
     bool m_held = false;
+    void* m_handle = nullptr; // the handle that holds the file on Windows
 };
 
 } // namespace korvane::testing

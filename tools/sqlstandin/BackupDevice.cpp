@@ -7,7 +7,8 @@
 
 namespace korvane::sqlstandin {
 
-std::string devicePath(const std::string& path, const Catalogue& catalogue) {
+std::string devicePath(const std::string& clientPath, const Catalogue& catalogue) {
+    const std::string path = catalogue.localPath(clientPath);
     if (path.empty() || path.front() == '/')
         return path;
     return catalogue.backupFolder() + "/" + path;

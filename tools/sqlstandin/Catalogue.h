@@ -2,6 +2,7 @@
 
 #include "tools/sqlstandin/Database.h"
 #include "tools/sqlstandin/DatabaseStates.h"
+#include "tools/sqlstandin/DrivePaths.h"
 
 #include <mutex>
 #include <optional>
@@ -21,6 +22,11 @@ public:
 
     const std::string& dataFolder() const { return m_dataFolder; }
     const std::string& backupFolder() const { return m_backupFolder; }
+    // A path a client sends, as a path of this machine.
+    std::string localPath(const std::string& clientPath) const {
+        return m_drives.local(clientPath);
+    }
+    void mapDrives(DrivePaths drives) { m_drives = std::move(drives); }
 
     std::vector<Database> databases() const; // in the order of their ids
     std::optional<Database> find(std::string_view name) const;
@@ -48,6 +54,7 @@ private:
     std::string m_path;
     std::string m_dataFolder;
     std::string m_backupFolder;
+    DrivePaths m_drives;
     mutable std::mutex m_mutex;
     std::vector<Database> m_databases;
     mutable DatabaseStates m_states;

@@ -90,7 +90,8 @@ std::vector<NewFile> plannedFiles(const CreateStatement& create, const std::stri
             files.push_back(
                 {{type,
                   definition.logicalName ? textOf(*definition.logicalName, execution) : fallback,
-                  textOf(definition.fileName, execution), type == 'D' ? "PRIMARY" : ""},
+                  execution.server.catalogue.localPath(textOf(definition.fileName, execution)),
+                  type == 'D' ? "PRIMARY" : ""},
                  bytesOf(definition.size, release, type)});
         }
     };

@@ -11,7 +11,7 @@ const char* const kUsage =
     "                  [--database NAME[:MEGABYTES]]... [--fault LINE]... [--login "
     "NAME:PASSWORD]...\n"
     "                  [--name SERVERNAME] [--run-as USER[:GROUP]] [--verbose]\n"
-    "                  [--stop-at-end-of-input]\n"
+    "                  [--drive LETTER:=FOLDER]... [--stop-at-end-of-input]\n"
     "                  [--tls none|login-only|forced] [--tls-profile tls1.2|tls1.0|rc4-3des]\n"
     "                  [--certificate PEM --key PEM]\n"
     "  --state     folder of the catalogue, database files, logins and the control file "
@@ -24,6 +24,7 @@ const char* const kUsage =
     "  --run-as    write every file as this account, as SQL Server does as its service\n"
     "              account (started as root: the state folder is handed over to it)\n"
     "  --verbose   log every login and request on standard error\n"
+    "  --drive     read the paths clients send on that Windows drive as paths in FOLDER\n"
     "  --stop-at-end-of-input  stop when standard input closes, as when the process that\n"
     "              started the server ends\n"
     "  --tls       encrypt as a server with a certificate does: the login only, or everything\n"
@@ -100,6 +101,9 @@ Options parseOptions(const std::vector<std::string>& arguments) {
             options.serverName = value;
         } else if (option == "--run-as") {
             options.runAs = value;
+        } else if (option == "--drive") {
+            if (!options.drives.map(value))
+                throw UsageError("--drive must be LETTER:=FOLDER: " + value);
         } else if (option == "--tls") {
             const auto mode = parseTlsMode(value);
             if (!mode)

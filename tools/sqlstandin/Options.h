@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/sqlstandin/DrivePaths.h"
 #include "tools/sqlstandin/ServerVersion.h"
 #include "tools/sqlstandin/TlsSession.h"
 
@@ -30,6 +31,7 @@ struct Options {
     std::vector<std::pair<std::string, std::string>> logins;
     std::string serverName = "SQLSTANDIN";
     std::string runAs; // USER[:GROUP] to write files as; empty: the account it was started as
+    DrivePaths drives;
     bool verbose = false;
     bool stopAtEndOfInput = false;
     TlsMode tls = TlsMode::None;

@@ -135,7 +135,7 @@ std::vector<Target> planTargets(const RestoreStatement& restore, const BackupHea
         });
         if (found == targets.end())
             throw SqlError(messages::logicalFileNotInBackup(logical, header.database));
-        found->path = textOf(move.path, execution);
+        found->path = execution.server.catalogue.localPath(textOf(move.path, execution));
     }
     std::vector<ServerMessage> problems;
     for (const Target& target : targets) {

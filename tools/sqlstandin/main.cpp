@@ -52,6 +52,7 @@ int serve(const Options& options) {
     if (!options.runAs.empty())
         runAsAccount(options.runAs, state);
     Catalogue catalogue(state);
+    catalogue.mapDrives(options.drives);
     FaultSwitches faults(state + "/faults");
     Logins logins(state + "/logins");
     prepareState(options, catalogue, faults, logins);

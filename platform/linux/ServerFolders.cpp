@@ -33,10 +33,6 @@ bool makeFolder(const fs::path& folder, std::error_code& error) {
 
 } // namespace
 
-unsigned serverFolderMode(unsigned parentMode) {
-    return S_IRWXU | S_IRWXG | S_IROTH | S_IXOTH | (parentMode & S_ISGID);
-}
-
 bool createServerFolders(const std::string& path, std::error_code& error) {
     error.clear();
     fs::path folder = fs::path(path).lexically_normal();

@@ -1,7 +1,7 @@
 #include "platform/FileReader.h"
 
 #include "platform/FileError.h"
-#include "platform/posix/ReadFully.h"
+#include "platform/linux/ReadFully.h"
 
 #include <cerrno>
 #include <fcntl.h>

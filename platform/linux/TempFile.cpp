@@ -1,15 +1,12 @@
 #include "platform/TempFile.h"
 
 #include "platform/FileError.h"
-#include "platform/posix/ReadFully.h"
+#include "platform/linux/ReadFully.h"
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
-#include <random>
 #include <sys/stat.h>
-#include <system_error>
 #include <unistd.h>
 
 namespace korvane {
@@ -17,16 +14,6 @@ namespace {
 
 std::string descriptorPath(int descriptor) {
     return "/proc/self/fd/" + std::to_string(descriptor);
-}
-
-std::string randomSuffix() {
-    static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    thread_local std::mt19937 generator{std::random_device{}()};
-    std::uniform_int_distribution<int> pick(0, sizeof(kAlphabet) - 2);
-    std::string suffix(6, ' ');
-    for (char& c : suffix)
-        c = kAlphabet[pick(generator)];
-    return suffix;
 }
 
 // The umask applies to this mode when the file is created.
@@ -70,7 +57,39 @@ void writeAll(std::string_view bytes, const std::string& folder, WriteSome write
     }
 }
 
+// A large file gets its pages on their way to the disk while it is still written, so that the
+// flush before the commit does not wait for all of them at once.
+// True when it took a step.
+bool startWritebackOfWhatWasWritten(int descriptor, std::uint64_t written,
+                                    std::uint64_t& writebackEnd) {
+    constexpr std::uint64_t kWritebackStep = 8 * 1024 * 1024;
+    if (written - writebackEnd < 2 * kWritebackStep)
+        return false;
+    const std::uint64_t end = written - kWritebackStep;
+    ::sync_file_range(descriptor, static_cast<off_t>(writebackEnd),
+                      static_cast<off_t>(end - writebackEnd), SYNC_FILE_RANGE_WRITE);
+    writebackEnd = end;
+    return true;
+}
+
+// Gives an unnamed file a name of its own, so that it can be renamed over another.
+template <typename UniqueName>
+std::string linkUnderUniqueName(int descriptor, const std::string& folder, UniqueName uniqueName) {
+    for (;;) {
+        std::string name = uniqueName();
+        if (::linkat(AT_FDCWD, descriptorPath(descriptor).c_str(), AT_FDCWD, name.c_str(),
+                     AT_SYMLINK_FOLLOW) == 0)
+            return name;
+        if (errno != EEXIST)
+            throw FileError("Cannot name a temporary file in", folder, errno);
+    }
+}
+
 } // namespace
+
+int TempFile::syncToDisk(int descriptor) {
+    return ::fsync(descriptor) == 0 ? 0 : errno;
+}
 
 TempFile::TempFile(const std::string& folder, const std::string& prefix,
                    NewFilePermissions permissions)
@@ -93,10 +112,6 @@ TempFile::TempFile(const std::string& folder, const std::string& prefix,
     }
 }
 
-std::string TempFile::uniqueName() const {
-    return m_folder + "/" + m_prefix + randomSuffix();
-}
-
 TempFile::~TempFile() {
     discard();
 }
@@ -116,51 +131,8 @@ void TempFile::write(std::string_view bytes) {
         return ::write(m_descriptor, rest.data(), rest.size());
     });
     m_written += bytes.size();
-    startWritebackOfWhatWasWritten();
-}
-
-// A large file gets its pages on their way to the disk while it is still written, so that the
-// flush before the commit does not wait for all of them at once.
-void TempFile::startWritebackOfWhatWasWritten() {
-    constexpr std::uint64_t kWritebackStep = 8 * 1024 * 1024;
-    if (m_written - m_writebackEnd < 2 * kWritebackStep)
-        return;
-    const std::uint64_t end = m_written - kWritebackStep;
-    ::sync_file_range(m_descriptor, static_cast<off_t>(m_writebackEnd),
-                      static_cast<off_t>(end - m_writebackEnd), SYNC_FILE_RANGE_WRITE);
-    m_writebackEnd = end;
-    flushInTheBackground();
-}
-
-// The disk's own cache is emptied only by a flush; one that runs meanwhile on another thread
-// leaves little for the flush before the commit.
-void TempFile::flushInTheBackground() {
-    if (m_flush.valid() && m_flush.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-        return;
-    awaitBackgroundFlush();
-    const int descriptor = m_descriptor;
-    try {
-        m_flush = std::async(std::launch::async,
-                             [descriptor] { return ::fdatasync(descriptor) == 0 ? 0 : errno; });
-    } catch (const std::system_error&) {
-        // No thread to spare: the flush before the commit does all of it.
-    }
-}
-
-void TempFile::flushToDisk(const std::string& target) {
-    awaitBackgroundFlush();
-    if (m_flushError != 0)
-        throw FileError("Cannot write", target, m_flushError);
-    if (::fsync(m_descriptor) != 0)
-        throw FileError("Cannot write", target, errno);
-}
-
-// A failure is kept for the commit: the system reports it only once.
-void TempFile::awaitBackgroundFlush() {
-    if (!m_flush.valid())
-        return;
-    if (const int error = m_flush.get(); error != 0 && m_flushError == 0)
-        m_flushError = error;
+    if (startWritebackOfWhatWasWritten(m_descriptor, m_written, m_writebackEnd))
+        flushInTheBackground();
 }
 
 void TempFile::writeAt(std::uint64_t position, std::string_view bytes) {
@@ -184,23 +156,13 @@ std::size_t TempFile::readAt(std::uint64_t position, char* buffer, std::size_t c
     });
 }
 
-std::string TempFile::linkUnderUniqueName() {
-    for (;;) {
-        std::string name = uniqueName();
-        if (::linkat(AT_FDCWD, descriptorPath(m_descriptor).c_str(), AT_FDCWD, name.c_str(),
-                     AT_SYMLINK_FOLLOW) == 0)
-            return name;
-        if (errno != EEXIST)
-            throw FileError("Cannot name a temporary file in", m_folder, errno);
-    }
-}
-
 void TempFile::commitAs(const std::string& target) {
     try {
         keepPermissionsOf(target, m_descriptor);
         flushToDisk(target);
         if (m_namedPath.empty())
-            m_namedPath = linkUnderUniqueName();
+            m_namedPath =
+                linkUnderUniqueName(m_descriptor, m_folder, [this] { return uniqueName(); });
         if (::rename(m_namedPath.c_str(), target.c_str()) != 0)
             throw FileError("Cannot replace", target, errno);
     } catch (...) {

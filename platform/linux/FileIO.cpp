@@ -1,10 +1,8 @@
 #include "platform/FileIO.h"
 
 #include "platform/FileError.h"
-#include "platform/FileReader.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -38,20 +36,19 @@ std::size_t copyBlock(int input, const std::string& source, TempFile& output, bo
     return static_cast<std::size_t>(count);
 }
 
-// The file a link leads to, so that a file shared through a link stays shared when it is replaced.
+} // namespace
+
+bool fileExists(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0;
+}
+
 std::string linkTarget(const std::string& path) {
     std::error_code error;
     if (!std::filesystem::is_symlink(path, error))
         return path;
     const std::filesystem::path target = std::filesystem::canonical(path, error);
     return error ? path : target.string();
-}
-
-} // namespace
-
-bool fileExists(const std::string& path) {
-    struct stat status {};
-    return ::stat(path.c_str(), &status) == 0;
 }
 
 std::string readWholeFile(const std::string& path) {
@@ -77,18 +74,6 @@ std::string readWholeFile(const std::string& path) {
     return content;
 }
 
-void writeWholeFile(const std::string& path, std::string_view bytes,
-                    NewFilePermissions permissions) {
-    const std::string target = linkTarget(path);
-    try {
-        TempFile file(parentFolder(target), ".korvane-", permissions);
-        file.write(bytes);
-        file.commitAs(target);
-    } catch (const FileError& error) {
-        throw FileError("Cannot write", path, error.errorNumber());
-    }
-}
-
 bool copyFileWithoutOverwrite(const std::string& source, const std::string& target,
                               const std::function<void()>& betweenBlocks) {
     if (fileExists(target))
@@ -111,27 +96,6 @@ bool copyFileWithoutOverwrite(const std::string& source, const std::string& targ
     }
 }
 
-bool sameContent(const std::string& first, const std::string& second,
-                 const std::function<void()>& betweenBlocks) {
-    FileReader one(first);
-    FileReader other(second);
-    if (one.size() != other.size())
-        return false;
-    constexpr std::size_t kBlock = 1 << 20;
-    std::string oneBlock(kBlock, '\0');
-    std::string otherBlock(kBlock, '\0');
-    for (;;) {
-        if (betweenBlocks)
-            betweenBlocks();
-        const std::size_t got = one.read(oneBlock.data(), kBlock);
-        if (other.read(otherBlock.data(), kBlock) != got ||
-            std::memcmp(oneBlock.data(), otherBlock.data(), got) != 0)
-            return false;
-        if (got < kBlock)
-            return true;
-    }
-}
-
 void removeFile(const std::string& path) {
     if (::unlink(path.c_str()) != 0)
         throw FileError("Cannot remove", path, errno);
@@ -144,6 +108,11 @@ std::string parentFolder(const std::string& path) {
     if (slash == 0)
         return "/";
     return path.substr(0, slash);
+}
+
+bool createFolders(const std::string& path, std::error_code& error) {
+    std::filesystem::create_directories(path, error);
+    return !error;
 }
 
 } // namespace korvane

@@ -1,0 +1,13 @@
+#include "platform/ServerFolders.h"
+
+#include "platform/FileIO.h"
+
+namespace korvane {
+
+// A new folder inherits its parent's access list, which is how the server's account comes to
+// write where the operator's may.
+bool createServerFolders(const std::string& path, std::error_code& error) {
+    return createFolders(path, error);
+}
+
+} // namespace korvane
