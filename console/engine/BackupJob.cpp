@@ -172,13 +172,18 @@ NetworkCopyResult BackupJob::CopyToNetwork(const std::string& archivePath,
     bool same = false;
     std::string reason;
     try {
+        const auto betweenBlocks = [this] {
+            m_host.longOperationCheckpoint();
+        };
+        // The copy is closed before it is read back: Windows keeps writers out of a file being
+        // read.
         m_host.runLong([&] {
-            const auto betweenBlocks = [this] {
-                m_host.longOperationCheckpoint();
-            };
             copied = copyFileWithoutOverwrite(archivePath, target, betweenBlocks);
-            same = copied && sameContent(archivePath, target, betweenBlocks);
         });
+        if (copied)
+            m_host.runLong([&] {
+                same = sameContent(archivePath, target, betweenBlocks);
+            });
     } catch (const FileError& copyError) {
         reason = copyError.what();
     }

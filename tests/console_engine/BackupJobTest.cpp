@@ -302,7 +302,8 @@ TEST_F(BackupJobTest, NetworkCopyThatDoesNotReadBackAsTheArchiveIsRemoved) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         bool spoiled = false;
-        host.onPendingMessages = [&] {
+        host.onLongOperation = [&] {
+            keepCopyOfBackup();
             if (!spoiled && fs::exists(networkCopy("SALES"))) {
                 c.spoil(networkCopy("SALES")); // once placed, before it is read back
                 spoiled = true;
