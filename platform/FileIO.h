@@ -29,6 +29,11 @@ std::string linkTarget(const std::string& path);
 bool copyFileWithoutOverwrite(const std::string& source, const std::string& target,
                               const std::function<void()>& betweenBlocks = {});
 
+// Whether the two files hold the same bytes, read afresh from each; betweenBlocks runs before
+// each block compared. Throws FileError when either cannot be read.
+bool sameContent(const std::string& first, const std::string& second,
+                 const std::function<void()>& betweenBlocks = {});
+
 // Removes the file at path; throws FileError when it cannot, also when there is none.
 void removeFile(const std::string& path);
 
