@@ -5,10 +5,19 @@
 #include "platform/FileReader.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
 namespace korvane {
+
+namespace {
+
+ZipFailure failureOf(int code, const std::string& archivePath, const FileError& error) {
+    return {code, archivePath, std::strerror(error.errorNumber())};
+}
+
+} // namespace
 
 ArchiveWriter::ArchiveWriter(const std::string& folder, const std::string& archivePath,
                              OutputSeam seam)
@@ -19,8 +28,8 @@ ArchiveWriter::ArchiveWriter(const std::string& folder, const std::string& archi
 void ArchiveWriter::write(std::string_view bytes) {
     try {
         m_file.write(m_seam ? m_seam(m_position, bytes) : bytes);
-    } catch (const FileError&) {
-        throw ZipFailure{kErrorWriting, m_archivePath};
+    } catch (const FileError& error) {
+        throw failureOf(kErrorWriting, m_archivePath, error);
     }
     m_position += bytes.size();
 }
@@ -28,8 +37,8 @@ void ArchiveWriter::write(std::string_view bytes) {
 void ArchiveWriter::writeAt(std::uint64_t position, std::string_view bytes) {
     try {
         m_file.writeAt(position, m_seam ? m_seam(position, bytes) : bytes);
-    } catch (const FileError&) {
-        throw ZipFailure{kErrorWriting, m_archivePath};
+    } catch (const FileError& error) {
+        throw failureOf(kErrorWriting, m_archivePath, error);
     }
 }
 
@@ -54,8 +63,8 @@ void ArchiveWriter::checkWritten(std::uint64_t position, std::string_view bytes)
 std::size_t ArchiveWriter::readBack(std::uint64_t position, char* buffer, std::size_t count) const {
     try {
         return m_file.readAt(position, buffer, count);
-    } catch (const FileError&) {
-        throw ZipFailure{kErrorWriting, m_archivePath};
+    } catch (const FileError& error) {
+        throw failureOf(kErrorWriting, m_archivePath, error);
     }
 }
 
@@ -82,8 +91,9 @@ void ArchiveWriter::copyFrom(FileReader& source, std::uint64_t offset, std::uint
 void ArchiveWriter::commit() {
     try {
         m_file.commitAs(m_archivePath);
-    } catch (const FileError&) {
-        throw ZipFailure{kErrorDiskFull, m_archivePath};
+    } catch (const FileError& error) {
+        const bool full = error.errorNumber() == ENOSPC;
+        throw failureOf(full ? kErrorDiskFull : kErrorWriting, m_archivePath, error);
     }
 }
 

@@ -245,7 +245,7 @@ int TZip::CompressFile(const std::string& archivePath, const std::string& filePa
     for (const ZipFailure& report : reports) {
         try {
             if (OnError)
-                OnError(report.fileName, report.code, zipErrorText(report.code));
+                OnError(report.fileName, report.code, failureText(report));
         } catch (...) {
         }
     }

@@ -6,6 +6,7 @@
 #include "common/SystemOdbc.h"
 #include "platform/AsciiText.h"
 #include "platform/FileIO.h"
+#include "platform/ScopedFlag.h"
 
 #include <algorithm>
 #include <array>
@@ -210,11 +211,7 @@ template <typename Work>
 auto SqlConnection::exclusive(Work&& work) {
     if (m_busy)
         throw std::logic_error("SqlConnection: an operation started while another runs");
-    m_busy = true;
-    struct Release {
-        bool& busy;
-        ~Release() { busy = false; }
-    } release{m_busy};
+    const ScopedFlag busy(m_busy);
     return m_host.runLong(std::forward<Work>(work));
 }
 

@@ -4,7 +4,7 @@
 #include "common/DefaultSettings.h"
 #include "common/SqlEncryption.h"
 #include "platform/AsciiText.h"
-#include "platform/Raised.h"
+#include "platform/ScopedFlag.h"
 
 namespace korvane {
 
@@ -44,7 +44,7 @@ void RestoreTool::cbBackUpClick(bool ticked) {
         m_view.setDatabaseItems(m_knownDatabases.names());
         return;
     }
-    const Raised busy(m_busy);
+    const ScopedFlag busy(m_busy);
     m_history.hide(m_view.password()); // the later actions reconnect with it
     if (m_connection.OpenSqlLogin(m_view.user(), m_view.password(), m_view.server()) != 0) {
         m_host.showMessage(ConnectFailedMessage(m_connection.openFailureReason()));
@@ -79,7 +79,7 @@ void RestoreTool::sbDeleteClick() {
 }
 
 void RestoreTool::run(const std::function<void()>& action) {
-    const Raised busy(m_busy);
+    const ScopedFlag busy(m_busy);
     m_history.hide(m_view.password());
     action();
 }

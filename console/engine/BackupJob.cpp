@@ -1,14 +1,14 @@
 #include "console/engine/BackupJob.h"
 
 #include "common/BackupCommands.h"
-#include "common/ClosesAtEnd.h"
+#include "common/ConnectionCloser.h"
 #include "common/DatabaseState.h"
 #include "common/TimeStamp.h"
 #include "console/engine/ArchiveRetention.h"
 #include "platform/FileError.h"
 #include "platform/FileIO.h"
 #include "platform/Paths.h"
-#include "platform/Raised.h"
+#include "platform/ScopedFlag.h"
 #include "platform/ServerFolders.h"
 
 namespace korvane {
@@ -40,7 +40,7 @@ int BackupJob::RunBackup(const std::string& dbName, const std::string& backupFol
 
 int BackupJob::RunBackup(const std::string& dbName, const std::string& backupFolder,
                          BackupRequest request) {
-    const Raised running(m_running);
+    const ScopedFlag running(m_running);
     m_entry = HistoryEntry(actionOf(request), dbName);
     m_entryRecorded = false;
     try {
@@ -75,7 +75,7 @@ int BackupJob::backUp(const std::string& dbName, const std::string& backupFolder
     const std::string backupFile = baseName + ".bak";
     const std::string archivePath = baseName + ".zip";
 
-    const ClosesAtEnd closes(m_connection);
+    const ConnectionCloser closes(m_connection);
     const WaitCursor wait(m_host);
     std::optional<DatabaseState> state;
     if (!serverSucceeds([&] { state = ReadDatabaseState(m_connection, dbName); }))
@@ -177,13 +177,10 @@ NetworkCopyResult BackupJob::CopyToNetwork(const std::string& archivePath,
         };
         // The copy is closed before it is read back: Windows keeps writers out of a file being
         // read.
-        m_host.runLong([&] {
-            copied = copyFileWithoutOverwrite(archivePath, target, betweenBlocks);
-        });
+        m_host.runLong(
+            [&] { copied = copyFileWithoutOverwrite(archivePath, target, betweenBlocks); });
         if (copied)
-            m_host.runLong([&] {
-                same = sameContent(archivePath, target, betweenBlocks);
-            });
+            m_host.runLong([&] { same = sameContent(archivePath, target, betweenBlocks); });
     } catch (const FileError& copyError) {
         reason = copyError.what();
     }

@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -572,6 +574,25 @@ TEST(TZip, FileThatCannotBeOpenedIsReported) {
     EXPECT_TRUE(folder.entries().empty());
 }
 
+// The new archive cannot take its place: the report says why in the system's words, not that the
+// disk is full.
+TEST(TZip, AFailedReplacementCarriesTheSystemsReason) {
+    ZipBench bench;
+    writeBytes(bench.folder.file("SALES.bak"), compressibleBytes(1000));
+    const std::string archive = bench.folder.file("SALES.zip");
+    bench.host.onPendingMessages = [&] {
+        std::filesystem::create_directory(archive);
+        writeBytes(archive + "/kept.txt", "x");
+    };
+    EXPECT_EQ(bench.zip.CompressFile(archive, bench.folder.file("SALES.bak")), 0);
+    ASSERT_EQ(bench.reports.size(), 1u);
+    EXPECT_EQ(bench.reports[0].code, 25136);
+    const std::string prefix = "Error writing to file: ";
+    EXPECT_EQ(bench.reports[0].text.substr(0, prefix.size()), prefix);
+    EXPECT_GT(bench.reports[0].text.size(), prefix.size()) << "no reason given";
+    EXPECT_EQ(bench.folder.entries(), (std::vector<std::string>{"SALES.bak", "SALES.zip"}));
+}
+
 // An archive with entries, then a failure while the new one is written.
 class TZipFailingUpdate : public ::testing::Test {
 protected:
@@ -585,9 +606,11 @@ protected:
         std::sort(m_entriesBefore.begin(), m_entriesBefore.end());
     }
 
-    void expectOldArchiveIntact(int code, const std::string& fileName) {
-        EXPECT_EQ(m_bench.reports,
-                  (std::vector<ZipBench::Report>{{fileName, code, zipText(code)}}));
+    void expectOldArchiveIntact(int code, const std::string& fileName,
+                                const std::string& systemReason = {}) {
+        const std::string text =
+            systemReason.empty() ? zipText(code) : zipText(code) + ": " + systemReason;
+        EXPECT_EQ(m_bench.reports, (std::vector<ZipBench::Report>{{fileName, code, text}}));
         EXPECT_EQ(readBytes(m_archive), m_before);
         EXPECT_EQ(m_bench.folder.entries(), m_entriesBefore); // no temporary file
         EXPECT_TRUE(archiveHolds(m_archive, {{"FIRST.bak", m_bench.folder.file("FIRST.bak")}}));
@@ -617,7 +640,7 @@ TEST_F(TZipFailingUpdate, DiskFullHalfWay) {
         result = m_bench.zip.CompressFile(m_archive, m_bak);
     }
     EXPECT_EQ(result, 0);
-    expectOldArchiveIntact(25136, m_archive);
+    expectOldArchiveIntact(25136, m_archive, std::strerror(EFBIG));
 }
 
 TEST_F(TZipFailingUpdate, FileCutShortWhileItIsRead) {

@@ -2,6 +2,7 @@
 
 #include "platform/qt/MessageBoxes.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/ScriptedBoxes.h"
 #include "tests/support/StandinServer.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -134,7 +135,7 @@ class TForm1Test : public QObject {
 
 private slots:
     void initTestCase() {
-        MessageBoxes::scriptForTests();
+        korvane::testing::scriptMessageBoxes();
         m_server = std::make_unique<StandinServer>(
             StandinOptions{.databases = {"SALES", "STOCK", "ARHIVA"}});
     }

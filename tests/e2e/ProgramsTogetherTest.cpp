@@ -4,6 +4,7 @@
 #include "platform/qt/MessageBoxes.h"
 #include "restore/window/TForm1.h"
 #include "tests/support/Controls.h"
+#include "tests/support/ScriptedBoxes.h"
 #include "tests/support/StandinServer.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -84,7 +85,7 @@ private:
     ManualClock clock{kMonday};
 
 private slots:
-    void initTestCase() { MessageBoxes::scriptForTests(); }
+    void initTestCase() { korvane::testing::scriptMessageBoxes(); }
 
     void init() {
         MessageBoxes::clearShown();

@@ -222,7 +222,7 @@ TEST_F(BackUpActionsTest, DeleteAsksTwiceThenDrops) {
     host.queueAnswer(true);
     host.queueAnswer(true);
     act([&] { tool->sbDeleteClick(); });
-    EXPECT_EQ(host.messages().size(), 2u);
+    ASSERT_EQ(host.messages().size(), 2u);
     EXPECT_NE(host.messages().back().find("SALES"), std::string::npos);
     const HistoryLines lines = history();
     ASSERT_EQ(lines.size(), 2u);

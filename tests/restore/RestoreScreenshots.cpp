@@ -36,7 +36,7 @@ int main(int argc, char* argv[]) {
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(folder);
-    MessageBoxes::scriptForTests();
+    MessageBoxes::scriptForTests([](const QString&) {}); // the pictures need no answers
 
     testing::StandinServer server({.databases = {"CONTABILITATE", "SALARII", "STOCURI"}});
     testing::TemporaryFolder settingsFolder;

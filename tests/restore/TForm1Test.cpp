@@ -5,6 +5,7 @@
 #include "platform/qt/FileDialogs.h"
 #include "platform/qt/MessageBoxes.h"
 #include "tests/support/Controls.h"
+#include "tests/support/ScriptedBoxes.h"
 #include "tests/support/StandinServer.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -68,7 +69,7 @@ private:
 
 private slots:
     void initTestCase() {
-        MessageBoxes::scriptForTests();
+        korvane::testing::scriptMessageBoxes();
         FileDialogs::scriptForTests();
     }
 
