@@ -2,7 +2,7 @@
 //     restore_screenshots FOLDER
 #include "common/Settings.h"
 #include "platform/qt/MessageBoxes.h"
-#include "restore/window/TForm1.h"
+#include "restore/window/RestoreWindow.h"
 #include "tests/support/StandinServer.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -46,7 +46,7 @@ int main(int argc, char* argv[]) {
         JoinSettingsLines({"Server=" + server.serverName(), "CaleFisiereBD=/var/opt/mssql/data/",
                            "CaleFisierBak=/var/opt/mssql/backup/SALARII.BAK",
                            "DataBases=CONTABILITATE,SALARII,STOCURI", "Zip=1", "TipServer=2005"}));
-    TForm1 form(settingsPath);
+    RestoreWindow form(settingsPath);
     form.show();
     form.findChild<QLineEdit*>("edtUser")->setText("sa");
     form.findChild<QComboBox*>("ComboBox1")->setEditText("SALARII");

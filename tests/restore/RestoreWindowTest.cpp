@@ -1,5 +1,5 @@
 // The restore tool's window on the offscreen platform, against the stand-in server.
-#include "restore/window/TForm1.h"
+#include "restore/window/RestoreWindow.h"
 
 #include "common/DefaultSettings.h"
 #include "platform/qt/FileDialogs.h"
@@ -46,18 +46,18 @@ const QColor kGrey(0xEE, 0xEE, 0xEE);
 
 } // namespace
 
-class TForm1Test : public QObject {
+class RestoreWindowTest : public QObject {
     Q_OBJECT
 
 private:
     // backup.ini with these lines and the server's, then the window with its start-up done.
-    std::unique_ptr<TForm1> open(Settings lines) {
+    std::unique_ptr<RestoreWindow> open(Settings lines) {
         lines.push_back("Server=" + server->serverName());
         writeBytes(settingsPath, JoinSettingsLines(lines));
-        return std::make_unique<TForm1>(settingsPath);
+        return std::make_unique<RestoreWindow>(settingsPath);
     }
 
-    void enterBackUpMode(TForm1& form) {
+    void enterBackUpMode(RestoreWindow& form) {
         control<QLineEdit>(form, "edtUser")->setText("sa");
         QTest::mouseClick(control(form, "cbBackUp"), Qt::LeftButton);
         QVERIFY(control<QToolButton>(form, "sbBackUp")->isVisibleTo(&form));
@@ -83,7 +83,7 @@ private slots:
     }
 
     void controlsStandWhereTheWindowWasDrawn() {
-        TForm1 form(settingsPath);
+        RestoreWindow form(settingsPath);
         QCOMPARE(form.windowTitle(), QString("SQL Database Restore & Back-up  -  Quelt 1.0"));
         QCOMPARE(form.size(), QSize(525, 168));
         QCOMPARE(form.minimumSize(), form.maximumSize());
@@ -159,7 +159,7 @@ private slots:
     }
 
     void startsFromAMissingFileInRestoreMode() {
-        TForm1 form(settingsPath);
+        RestoreWindow form(settingsPath);
         QCOMPARE(QByteArray::fromStdString(readBytes(settingsPath)),
                  QByteArray::fromStdString(JoinSettingsLines(RestoreDefaultSettings())));
         QCOMPARE(control<QLineEdit>(form, "edtServer")->text(), QString());
@@ -371,5 +371,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TForm1Test)
-#include "TForm1Test.moc"
+QTEST_MAIN(RestoreWindowTest)
+#include "RestoreWindowTest.moc"

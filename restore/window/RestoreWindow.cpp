@@ -1,4 +1,4 @@
-#include "restore/window/TForm1.h"
+#include "restore/window/RestoreWindow.h"
 
 #include "platform/qt/ErrorGuard.h"
 #include "platform/qt/FileDialogs.h"
@@ -50,7 +50,7 @@ QString textOf(const std::string& text) {
 
 } // namespace
 
-TForm1::TForm1(std::string settingsPath, QWidget* parent)
+RestoreWindow::RestoreWindow(std::string settingsPath, QWidget* parent)
     : QWidget(parent, kFixedDialog)
     , m_host(this, kTitle)
     , m_tool(*this, m_host, m_clock, std::move(settingsPath)) {
@@ -65,7 +65,7 @@ TForm1::TForm1(std::string settingsPath, QWidget* parent)
     handle([this] { m_tool.FormCreate(); });
 }
 
-void TForm1::createControls() {
+void RestoreWindow::createControls() {
     m_ComboBox1 = new QComboBox(this);
     m_ComboBox1->setObjectName("ComboBox1");
     m_ComboBox1->setGeometry(88, 17, 169, 21);
@@ -109,28 +109,28 @@ void TForm1::createControls() {
     m_edtCaleBD = edit("edtCaleBD", 88, 73, 397);
     label("Label3", "Cale fisiere BD", 15, 75, m_edtCaleBD);
     m_sbCaleBD = pickerButton("sbCaleBD", 494, 76);
-    connect(m_sbCaleBD, &QToolButton::clicked, this, &TForm1::sbCaleBDClick);
+    connect(m_sbCaleBD, &QToolButton::clicked, this, &RestoreWindow::sbCaleBDClick);
     m_edtCaleBak = edit("edtCaleBak", 88, 101, 397);
     label("Label4", "Cale fisier BAK", 14, 105, m_edtCaleBak);
     m_sbCaleBak = pickerButton("sbCaleBak", 494, 101);
-    connect(m_sbCaleBak, &QToolButton::clicked, this, &TForm1::sbCaleBakClick);
+    connect(m_sbCaleBak, &QToolButton::clicked, this, &RestoreWindow::sbCaleBakClick);
 
     m_sbRestore = actionButton("sbRestore", "Restore", "restore", 88, 124);
-    connect(m_sbRestore, &QToolButton::clicked, this, &TForm1::sbRestoreClick);
+    connect(m_sbRestore, &QToolButton::clicked, this, &RestoreWindow::sbRestoreClick);
     m_sbBackUp = actionButton("sbBackUp", "Back-up", "backup", 88, 125);
     m_sbBackUp->setVisible(false);
-    connect(m_sbBackUp, &QToolButton::clicked, this, &TForm1::sbBackUpClick);
+    connect(m_sbBackUp, &QToolButton::clicked, this, &RestoreWindow::sbBackUpClick);
     m_sbShrink = actionButton("sbShrink", "Shrink", "shrink", 196, 125);
     m_sbShrink->setEnabled(false);
-    connect(m_sbShrink, &QToolButton::clicked, this, &TForm1::sbShrinkClick);
+    connect(m_sbShrink, &QToolButton::clicked, this, &RestoreWindow::sbShrinkClick);
     m_sbDelete = actionButton("sbDelete", "Delete", "delete", 308, 125);
     m_sbDelete->setEnabled(false);
-    connect(m_sbDelete, &QToolButton::clicked, this, &TForm1::sbDeleteClick);
+    connect(m_sbDelete, &QToolButton::clicked, this, &RestoreWindow::sbDeleteClick);
     m_sbClose = actionButton("sbClose", "Close", "close", 410, 125);
-    connect(m_sbClose, &QToolButton::clicked, this, &TForm1::sbCloseClick);
+    connect(m_sbClose, &QToolButton::clicked, this, &RestoreWindow::sbCloseClick);
 }
 
-QLabel* TForm1::label(const char* name, const char* text, int x, int y, QWidget* control) {
+QLabel* RestoreWindow::label(const char* name, const char* text, int x, int y, QWidget* control) {
     auto* label = new QLabel(text, this);
     label->setObjectName(name);
     QPalette palette = label->palette();
@@ -142,14 +142,14 @@ QLabel* TForm1::label(const char* name, const char* text, int x, int y, QWidget*
     return label;
 }
 
-QLineEdit* TForm1::edit(const char* name, int x, int y, int width) {
+QLineEdit* RestoreWindow::edit(const char* name, int x, int y, int width) {
     auto* edit = new QLineEdit(this);
     edit->setObjectName(name);
     edit->setGeometry(x, y, width, 19);
     return edit;
 }
 
-QToolButton* TForm1::pickerButton(const char* name, int x, int y) {
+QToolButton* RestoreWindow::pickerButton(const char* name, int x, int y) {
     auto* button = new QToolButton(this);
     button->setObjectName(name);
     button->setText("...");
@@ -158,8 +158,8 @@ QToolButton* TForm1::pickerButton(const char* name, int x, int y) {
     return button;
 }
 
-QToolButton* TForm1::actionButton(const char* name, const char* text, const char* icon, int x,
-                                  int y) {
+QToolButton* RestoreWindow::actionButton(const char* name, const char* text, const char* icon,
+                                         int x, int y) {
     auto* button = new QToolButton(this);
     button->setObjectName(name);
     button->setText(text);
@@ -175,7 +175,7 @@ QToolButton* TForm1::actionButton(const char* name, const char* text, const char
     return button;
 }
 
-void TForm1::showAtStart() {
+void RestoreWindow::showAtStart() {
     // The frame is not known before the window shows; centring its inside is near enough.
     QRect placed(QPoint(), size());
     placed.moveCenter(screen()->availableGeometry().center());
@@ -190,7 +190,7 @@ void TForm1::showAtStart() {
     activateWindow();
 }
 
-void TForm1::handle(const std::function<void()>& handler) {
+void RestoreWindow::handle(const std::function<void()>& handler) {
     runGuarded(this, kTitle, handler);
     if (m_closeWhenIdle && !m_tool.busy()) {
         m_closeWhenIdle = false;
@@ -198,7 +198,7 @@ void TForm1::handle(const std::function<void()>& handler) {
     }
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
+void RestoreWindow::closeEvent(QCloseEvent* event) {
     if (m_tool.busy()) {
         m_closeWhenIdle = true;
         event->ignore();
@@ -207,11 +207,11 @@ void TForm1::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
-void TForm1::cbBackUpClick() {
+void RestoreWindow::cbBackUpClick() {
     handle([this] { m_tool.cbBackUpClick(m_cbBackUp->isChecked()); });
 }
 
-void TForm1::sbCaleBDClick() {
+void RestoreWindow::sbCaleBDClick() {
     handle([this] {
         const QString folder =
             BrowseForFolder("Alege calea spre fisierele Bazei de date", m_edtCaleBD->text());
@@ -220,11 +220,11 @@ void TForm1::sbCaleBDClick() {
     });
 }
 
-QString TForm1::BrowseForFolder(const QString& title, const QString& initialFolder) {
+QString RestoreWindow::BrowseForFolder(const QString& title, const QString& initialFolder) {
     return QDir::toNativeSeparators(FileDialogs::existingDirectory(this, title, initialFolder));
 }
 
-void TForm1::sbCaleBakClick() {
+void RestoreWindow::sbCaleBakClick() {
     handle([this] {
         const QString startFolder = textOf(FolderPart(textOf(m_edtCaleBak->text())));
         const QString file = FileDialogs::openFileName(this, startFolder);
@@ -233,88 +233,88 @@ void TForm1::sbCaleBakClick() {
     });
 }
 
-void TForm1::sbRestoreClick() {
+void RestoreWindow::sbRestoreClick() {
     handle([this] { m_tool.sbRestoreClick(); });
 }
 
-void TForm1::sbBackUpClick() {
+void RestoreWindow::sbBackUpClick() {
     handle([this] { m_tool.sbBackUpClick(); });
 }
 
-void TForm1::sbShrinkClick() {
+void RestoreWindow::sbShrinkClick() {
     handle([this] { m_tool.sbShrinkClick(); });
 }
 
-void TForm1::sbDeleteClick() {
+void RestoreWindow::sbDeleteClick() {
     handle([this] { m_tool.sbDeleteClick(); });
 }
 
-void TForm1::sbCloseClick() {
+void RestoreWindow::sbCloseClick() {
     close();
 }
 
-std::string TForm1::databaseName() const {
+std::string RestoreWindow::databaseName() const {
     return textOf(m_ComboBox1->currentText());
 }
 
-std::string TForm1::server() const {
+std::string RestoreWindow::server() const {
     return textOf(m_edtServer->text());
 }
 
-std::string TForm1::user() const {
+std::string RestoreWindow::user() const {
     return textOf(m_edtUser->text());
 }
 
-std::string TForm1::password() const {
+std::string RestoreWindow::password() const {
     return textOf(m_edtParola->text());
 }
 
-std::string TForm1::databaseFolder() const {
+std::string RestoreWindow::databaseFolder() const {
     return textOf(m_edtCaleBD->text());
 }
 
-std::string TForm1::backupFile() const {
+std::string RestoreWindow::backupFile() const {
     return textOf(m_edtCaleBak->text());
 }
 
-bool TForm1::server2005Selected() const {
+bool RestoreWindow::server2005Selected() const {
     return m_radio2005->isChecked();
 }
 
-bool TForm1::zipTicked() const {
+bool RestoreWindow::zipTicked() const {
     return m_cbZip->isChecked();
 }
 
-void TForm1::setServer2005Selected(bool selected) {
+void RestoreWindow::setServer2005Selected(bool selected) {
     (selected ? m_radio2005 : m_radio2000)->setChecked(true);
 }
 
-void TForm1::setServer(const std::string& text) {
+void RestoreWindow::setServer(const std::string& text) {
     m_edtServer->setText(textOf(text));
 }
 
-void TForm1::setLogin(const std::string& user, const std::string& password) {
+void RestoreWindow::setLogin(const std::string& user, const std::string& password) {
     m_edtUser->setText(textOf(user));
     m_edtParola->setText(textOf(password));
 }
 
-void TForm1::setDatabaseFolder(const std::string& text) {
+void RestoreWindow::setDatabaseFolder(const std::string& text) {
     m_edtCaleBD->setText(textOf(text));
 }
 
-void TForm1::setBackupFile(const std::string& text) {
+void RestoreWindow::setBackupFile(const std::string& text) {
     m_edtCaleBak->setText(textOf(text));
 }
 
-void TForm1::setZipTicked(bool ticked) {
+void RestoreWindow::setZipTicked(bool ticked) {
     m_cbZip->setChecked(ticked);
 }
 
-void TForm1::setBackUpTicked(bool ticked) {
+void RestoreWindow::setBackUpTicked(bool ticked) {
     m_cbBackUp->setChecked(ticked);
 }
 
-void TForm1::setDatabaseItems(const StringList& names) {
+void RestoreWindow::setDatabaseItems(const StringList& names) {
     m_ComboBox1->clear();
     for (const std::string& name : names)
         m_ComboBox1->addItem(textOf(name));
@@ -323,18 +323,18 @@ void TForm1::setDatabaseItems(const StringList& names) {
         m_ComboBox1->clearEditText();
 }
 
-void TForm1::showBackUpMode() {
+void RestoreWindow::showBackUpMode() {
     setBackUpControls(true);
     m_ComboBox1->clear();
     m_ComboBox1->setEditable(false);
 }
 
-void TForm1::showRestoreMode() {
+void RestoreWindow::showRestoreMode() {
     setBackUpControls(false);
     makeDatabaseBoxEditable();
 }
 
-void TForm1::makeDatabaseBoxEditable() {
+void RestoreWindow::makeDatabaseBoxEditable() {
     m_ComboBox1->setEditable(true);
     // The name is what the operator typed: completing it from the remembered names would turn a
     // new name into one of them, and a restore would replace that database.
@@ -342,7 +342,7 @@ void TForm1::makeDatabaseBoxEditable() {
     m_ComboBox1->setInsertPolicy(QComboBox::NoInsert);
 }
 
-void TForm1::setBackUpControls(bool backUpMode) {
+void RestoreWindow::setBackUpControls(bool backUpMode) {
     m_cbZip->setEnabled(backUpMode);
     m_sbShrink->setEnabled(backUpMode);
     m_sbDelete->setEnabled(backUpMode);

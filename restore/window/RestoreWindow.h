@@ -21,7 +21,7 @@ namespace korvane::restore {
 
 // The restore tool's window: restore mode, or back-up mode once "Back-up" is ticked with a login
 // the server accepts. Its controls carry their own names as object names.
-class TForm1 : public QWidget, public RestoreView {
+class RestoreWindow : public QWidget, public RestoreView {
     Q_OBJECT
 
 public:
@@ -29,7 +29,7 @@ public:
 
     // Start-up runs here, from the settings file at settingsPath; a message it shows comes before
     // the window opens.
-    explicit TForm1(std::string settingsPath, QWidget* parent = nullptr);
+    explicit RestoreWindow(std::string settingsPath, QWidget* parent = nullptr);
 
     // Shows the window in the centre of the desktop, whatever show request the starting process
     // passed along.
