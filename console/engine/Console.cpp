@@ -14,6 +14,10 @@ bool isOn(const Settings& settings, const char* key) {
     return GetSetting(settings, key) == "1";
 }
 
+const char* onOff(bool on) {
+    return on ? "1" : "0";
+}
+
 } // namespace
 
 Console::Console(ConsoleView& view, Host& host, const Clock& clock, std::string settingsPath,
@@ -105,6 +109,15 @@ void Console::BackupInstant(const std::string& dbName) {
     m_host.showMessage(result == 0 ? "Backup-ul a fost realizat cu succes."
                                    : "A intervenit o eroare. Verificati parametrii!");
     m_host.processPendingMessages();
+}
+
+void Console::savePlan(const TpDataBase& plan) {
+    SetSetting(m_settings, "CaleBAK", m_view.backupFolder());
+    SetSetting(m_settings, "CaleBAKNet", m_view.networkFolder());
+    SetSetting(m_settings, "Net", onOff(m_view.networkCopyTicked()));
+    SetSetting(m_settings, "NetOnly", onOff(m_view.networkOnlyTicked()));
+    SavePlan(m_settings, m_settingsPath, m_plans, plan, [this] { m_view.clbDBClick(); });
+    m_view.clbDBClick();
 }
 
 } // namespace korvane

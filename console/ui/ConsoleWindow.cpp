@@ -1,7 +1,6 @@
 #include "console/ui/ConsoleWindow.h"
 
-#include "common/WholeNumber.h"
-#include "console/engine/PlanArea.h"
+#include "console/engine/TimeText.h"
 #include "platform/qt/ErrorGuard.h"
 
 #include <QCloseEvent>
@@ -10,7 +9,6 @@
 #include <QFocusEvent>
 #include <QProcess>
 
-#include <algorithm>
 #include <stdexcept>
 
 namespace korvane::console {
@@ -42,23 +40,6 @@ const char* const kProgramSuffix = "";
 
 constexpr int kNameRole = Qt::UserRole;
 constexpr int kDispatcherInterval = 10000;
-
-const char* onOff(bool on) {
-    return on ? "1" : "0";
-}
-
-// The exit check of a time box: a number above the highest becomes "00", a single digit gets its
-// leading zero, any other number stays as typed.
-QString checkedTimeText(const QString& text, int highest) {
-    const std::optional<int> number = ParseWholeNumber(text.toStdString());
-    if (!number)
-        throw std::runtime_error("'" + text.toStdString() + "' nu este un numar intreg.");
-    if (*number > highest)
-        return "00";
-    if (text.size() == 1 && text[0] >= '0' && text[0] <= '9')
-        return "0" + text;
-    return text;
-}
 
 // The focus has gone to another control of the window, not to a popup or another window.
 bool leavesForAnotherControl(const QEvent* event) {
@@ -164,13 +145,6 @@ bool ConsoleWindow::selectedDatabaseTicked() const {
     return m_ui.clbDB->currentItem()->checkState() == Qt::Checked;
 }
 
-bool ConsoleWindow::hasPlans(const std::string& dbName) const {
-    const Plans& plans = m_console.plans();
-    return std::any_of(plans.begin(), plans.end(), [&](const TpDataBase& record) {
-        return record.DbName == dbName && !record.isEmpty();
-    });
-}
-
 void ConsoleWindow::clbDBClick() {
     if (m_ui.clbDB->count() == 0)
         return;
@@ -180,7 +154,7 @@ void ConsoleWindow::clbDBClick() {
     m_ui.Label2->adjustSize();
     if (selectedDatabaseTicked()) {
         setEditorEnabled(true);
-        setPlanChoiceBold(hasPlans(dbName));
+        setPlanChoiceBold(m_console.plans().hasPlanFor(dbName));
         const std::size_t shown = m_console.plans().FindPlan(dbName, m_ui.chosenPlanNo());
         showPlan(shown == 0 ? TpDataBase{} : m_console.plans().at(shown));
     } else {
@@ -246,7 +220,8 @@ void ConsoleWindow::cbToateExit() {
 }
 
 void ConsoleWindow::checkTimeBox(QComboBox* box, int highest) {
-    const QString checked = checkedTimeText(box->currentText(), highest);
+    const QString checked =
+        QString::fromStdString(checkedTimeText(box->currentText().toStdString(), highest));
     if (checked != box->currentText())
         box->setEditText(checked);
 }
@@ -260,14 +235,7 @@ void ConsoleWindow::ComboBox2Exit() {
 }
 
 void ConsoleWindow::sbSaveClick() {
-    const TpDataBase plan = planOfControls();
-    Settings& settings = m_console.settings();
-    SetSetting(settings, "CaleBAK", backupFolder());
-    SetSetting(settings, "CaleBAKNet", networkFolder());
-    SetSetting(settings, "Net", onOff(m_ui.cbNet->isChecked()));
-    SetSetting(settings, "NetOnly", onOff(m_ui.cbMove->isChecked()));
-    SavePlan(settings, m_console.settingsPath(), m_console.plans(), plan, [this] { clbDBClick(); });
-    clbDBClick();
+    m_console.savePlan(planOfControls());
 }
 
 void ConsoleWindow::sbStergeClick() {

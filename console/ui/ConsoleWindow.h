@@ -104,7 +104,6 @@ private:
 
     std::string selectedDatabaseName() const;
     bool selectedDatabaseTicked() const;
-    bool hasPlans(const std::string& dbName) const;
     void showPlan(const TpDataBase& plan);
     TpDataBase planOfControls() const;
     void setEditorEnabled(bool enabled);

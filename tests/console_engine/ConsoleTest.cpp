@@ -276,6 +276,42 @@ TEST_F(ConsoleTest, DaysToKeepAreReadAtStartAndTheirLineOutlivesAPlanSave) {
     }
 }
 
+// Save writes the folder options as the window shows them, then the plan, and shows the list's
+// choice again.
+TEST_F(ConsoleTest, SavingAPlanStoresTheWindowsFolderOptionsWithIt) {
+    struct Case {
+        bool networkCopy;
+        bool networkOnly;
+        const char* net;
+        const char* netOnly;
+    };
+    const Case cases[] = {{false, false, "Net=0", "NetOnly=0"},
+                          {true, false, "Net=1", "NetOnly=0"},
+                          {true, true, "Net=1", "NetOnly=1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.net + std::string(" ") + c.netOnly);
+        writeSettings({"[BAZE]"});
+        Console started(view, host, clock, settingsPath);
+        ASSERT_EQ(started.FormCreate(), Console::StartOutcome::Running);
+        view.backupFolderText = folder.file("other") + "/";
+        view.networkFolderText = "/mnt/share/";
+        view.networkCopy = c.networkCopy;
+        view.networkOnly = c.networkOnly;
+        view.handlersRun.clear();
+
+        started.savePlan(ParsePlanLine("1#SALES,0,1,0,0,0,0,0,0,08,00", 0));
+
+        // Keys the file did not hold yet go to its end, as every key written does.
+        EXPECT_EQ(readBytes(settingsPath),
+                  "Server=" + server.serverName() + "\r\nUser=sa\r\nParola=\r\nCaleBAK=" +
+                      folder.file("other") + "/\r\n[BAZE]\r\nCaleBAKNet=/mnt/share/\r\n" + c.net +
+                      "\r\n" + c.netOnly + "\r\n1#SALES,0,1,0,0,0,0,0,0,08,00\r\n");
+        EXPECT_EQ(started.plans().FindPlan("SALES", 1), 1u);
+        ASSERT_FALSE(view.handlersRun.empty());
+        EXPECT_EQ(view.handlersRun.back(), "clbDBClick");
+    }
+}
+
 TEST_F(ConsoleTest, ThePasswordNeverReachesTheHistory) {
     const StandinServer guarded{{.databases = {"SALES"}, .logins = {"backup:S3cret!"}}};
     writeBytes(settingsPath, "Server=" + guarded.serverName() +
