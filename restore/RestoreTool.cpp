@@ -21,9 +21,9 @@ RestoreTool::RestoreTool(RestoreView& view, Host& host, const Clock& clock,
     , m_backUp(view, host, m_connection, m_zip, clock, m_frame) {}
 
 void RestoreTool::FormCreate() {
-    LoadSettings(m_settings, m_settingsPath, RestoreDefaultSettings());
-    m_connection.setEncryption(EncryptionSetting(m_settings));
-    m_view.setServer2005Selected(TrimBlanks(GetSetting(m_settings, "TipServer")) == "2005");
+    LoadSettings(m_settings, m_settingsPath, restoreDefaultSettings());
+    m_connection.setEncryption(encryptionSetting(m_settings));
+    m_view.setServer2005Selected(trimBlanks(GetSetting(m_settings, "TipServer")) == "2005");
     m_view.setServer(GetSetting(m_settings, "Server"));
     // The login lives only in its boxes: never read from the file nor written to it.
     m_view.setLogin({}, {});
@@ -47,7 +47,7 @@ void RestoreTool::cbBackUpClick(bool ticked) {
     const ScopedFlag busy(m_busy);
     m_history.hide(m_view.password()); // the later actions reconnect with it
     if (m_connection.OpenSqlLogin(m_view.user(), m_view.password(), m_view.server()) != 0) {
-        m_host.showMessage(ConnectFailedMessage(m_connection.openFailureReason()));
+        m_host.showMessage(connectFailedMessage(m_connection.openFailureReason()));
         m_view.setBackUpTicked(false);
         return;
     }

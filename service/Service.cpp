@@ -94,7 +94,7 @@ bool Service::startUp() {
 void Service::bringUp() {
     try {
         if (m_pending == Pending::Connect && !m_console.connect()) {
-            failedToBringUp(ConnectFailedMessage(m_console.connection().openFailureReason()));
+            failedToBringUp(connectFailedMessage(m_console.connection().openFailureReason()));
             return;
         }
         m_pending = Pending::List;

@@ -45,7 +45,7 @@ std::vector<fs::path> expiredArchivesIn(const std::string& folder, const std::st
          entry.increment(error)) {
         const std::string name = entry->path().filename().string();
         std::error_code statusError;
-        if (name != keptName && IsExpiredArchive(name, dbName, keepDays, now) &&
+        if (name != keptName && isExpiredArchive(name, dbName, keepDays, now) &&
             entry->symlink_status(statusError).type() == fs::file_type::regular &&
             regularFileExists(entry->path().string()))
             expired.push_back(entry->path());
@@ -57,25 +57,25 @@ std::vector<fs::path> expiredArchivesIn(const std::string& folder, const std::st
 
 } // namespace
 
-std::optional<int> KeepDaysFrom(std::string_view value) {
-    const std::optional<int> days = ParseWholeNumber(value);
+std::optional<int> keepDaysFrom(std::string_view value) {
+    const std::optional<int> days = parseWholeNumber(value);
     if (days && *days > 0)
         return days;
     return std::nullopt;
 }
 
-bool IsExpiredArchive(std::string_view fileName, std::string_view dbName, int keepDays,
+bool isExpiredArchive(std::string_view fileName, std::string_view dbName, int keepDays,
                       const LocalTime& now) {
     if (fileName.size() != dbName.size() + kStampLength + kArchiveExtension.size() ||
         !fileName.starts_with(dbName) || !fileName.ends_with(kArchiveExtension))
         return false;
     fileName.remove_prefix(dbName.size());
     fileName.remove_suffix(kArchiveExtension.size());
-    const std::optional<LocalTime> made = ParseTimeStamp(fileName);
+    const std::optional<LocalTime> made = parseTimeStamp(fileName);
     return made && moreThanDaysBefore(*made, keepDays, now);
 }
 
-RemovedArchives RemoveExpiredArchives(const std::string& folder, const std::string& dbName,
+RemovedArchives removeExpiredArchives(const std::string& folder, const std::string& dbName,
                                       int keepDays, const LocalTime& now,
                                       const std::string& keptName) {
     RemovedArchives result;

@@ -71,14 +71,14 @@ void BackupJob::failWith(const std::string& text) {
 int BackupJob::backUp(const std::string& dbName, const std::string& backupFolder,
                       BackupRequest request) {
     const std::string databaseFolder = folderOf(backupFolder, dbName);
-    const std::string baseName = databaseFolder + dbName + FormatTimeStamp(m_clock.localNow());
+    const std::string baseName = databaseFolder + dbName + formatTimeStamp(m_clock.localNow());
     const std::string backupFile = baseName + ".bak";
     const std::string archivePath = baseName + ".zip";
 
     const ConnectionCloser closes(m_connection);
     const WaitCursor wait(m_host);
     std::optional<DatabaseState> state;
-    if (!serverSucceeds([&] { state = ReadDatabaseState(m_connection, dbName); }))
+    if (!serverSucceeds([&] { state = readDatabaseState(m_connection, dbName); }))
         return -1;
     if (request == BackupRequest::Scheduled && state && !state->online) {
         m_entry.fail("Baza de date nu este online; backup-ul programat a fost sarit.");
@@ -90,10 +90,10 @@ int BackupJob::backUp(const std::string& dbName, const std::string& backupFolder
     if (!serverSucceeds([&] {
             if (shrink)
                 m_entry.timed("shrink", m_clock, [&] {
-                    m_connection.ExecuteMaintenanceCommand(ShrinkDatabaseCommand(dbName));
+                    m_connection.ExecuteMaintenanceCommand(shrinkDatabaseCommand(dbName));
                 });
             m_entry.timed("backup", m_clock, [&] {
-                m_connection.ExecuteMaintenanceCommand(BackupDatabaseCommand(dbName, backupFile));
+                m_connection.ExecuteMaintenanceCommand(backupDatabaseCommand(dbName, backupFile));
             });
         }) ||
         packAndRemove(backupFile, archivePath) != 0)
@@ -151,7 +151,7 @@ void BackupJob::removeExpired(const std::string& folder, const std::string& dbNa
     if (!m_keepDays)
         return;
     const RemovedArchives result =
-        RemoveExpiredArchives(folder, dbName, *m_keepDays, m_clock.localNow(), archiveName);
+        removeExpiredArchives(folder, dbName, *m_keepDays, m_clock.localNow(), archiveName);
     for (const std::string& path : result.removed)
         m_entry.add("sters", path);
     for (const std::string& failure : result.failures)

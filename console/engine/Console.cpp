@@ -39,7 +39,7 @@ Console::StartOutcome Console::FormCreate() {
     }
     readSettings();
     if (!connect()) {
-        m_host.showMessage(ConnectFailedMessage(m_connection.openFailureReason()));
+        m_host.showMessage(connectFailedMessage(m_connection.openFailureReason()));
         ExitRequested = true;
         return StartOutcome::EndProgram;
     }
@@ -52,20 +52,20 @@ Console::StartOutcome Console::FormCreate() {
 
 bool Console::takeScheduleLock() {
     if (!m_scheduleLock)
-        m_scheduleLock = TakeScheduleLock(m_settingsPath, m_program);
+        m_scheduleLock = lockSchedule(m_settingsPath, m_program);
     if (m_scheduleLock)
         return true;
-    m_host.showMessage(ScheduleTakenMessage(m_settingsPath));
+    m_host.showMessage(scheduleTakenMessage(m_settingsPath));
     return false;
 }
 
 void Console::readSettings() {
-    LoadSettings(m_settings, m_settingsPath, ConsoleDefaultSettings());
+    LoadSettings(m_settings, m_settingsPath, consoleDefaultSettings());
     m_login = {GetSetting(m_settings, "Server"), GetSetting(m_settings, "User"),
-               GetSetting(m_settings, "Parola"), EncryptionSetting(m_settings)};
+               GetSetting(m_settings, "Parola"), encryptionSetting(m_settings)};
     m_history.hide(m_login.password);
-    m_history.hide(DecodeSettingText(m_login.password)); // as the driver's texts would carry it
-    m_job.setKeepDays(KeepDaysFrom(GetSetting(m_settings, "PastreazaZile")));
+    m_history.hide(decodeSettingText(m_login.password)); // as the driver's texts would carry it
+    m_job.setKeepDays(keepDaysFrom(GetSetting(m_settings, "PastreazaZile")));
     m_view.setBackupFolder(GetSetting(m_settings, "CaleBAK"));
     m_view.setNetworkFolder(GetSetting(m_settings, "CaleBAKNet"));
     m_view.setNetworkCopyTicked(isOn(m_settings, "Net"));
@@ -84,7 +84,7 @@ void Console::queueAtStartWhenAsked() {
 }
 
 void Console::readPlans() {
-    m_plans = ReadPlans(m_settings, OpenPlanArea(m_settings));
+    m_plans = plansFromSettings(m_settings, openPlanArea(m_settings));
 }
 
 void Console::fillDatabaseList() {

@@ -8,7 +8,7 @@
 namespace korvane {
 
 std::string checkedTimeText(const std::string& text, int highest) {
-    const std::optional<int> number = ParseWholeNumber(text);
+    const std::optional<int> number = parseWholeNumber(text);
     if (!number)
         throw std::runtime_error("'" + text + "' nu este un numar intreg.");
     if (*number > highest)

@@ -104,7 +104,7 @@ QString RestoreWindow::BrowseForFolder(const QString& title, const QString& init
 
 void RestoreWindow::sbCaleBakClick() {
     handle([this] {
-        const QString startFolder = textOf(FolderPart(textOf(m_ui.edtCaleBak->text())));
+        const QString startFolder = textOf(folderPart(textOf(m_ui.edtCaleBak->text())));
         const QString file = FileDialogs::openFileName(this, startFolder);
         if (!file.isEmpty())
             m_ui.edtCaleBak->setText(QDir::toNativeSeparators(file));

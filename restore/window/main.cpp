@@ -6,7 +6,7 @@
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    korvane::restore::RestoreWindow form(korvane::SettingsPathIn(korvane::programFolder()));
+    korvane::restore::RestoreWindow form(korvane::settingsPathIn(korvane::programFolder()));
     form.showAtStart();
     return application.exec();
 }

@@ -121,7 +121,7 @@ TEST_F(ConsoleTest, MissingSettingsFileIsWrittenWithTheDefaults) {
     // The default file names "(local)", where no server listens here: the start ends there, and
     // the box says why.
     EXPECT_EQ(console.FormCreate(), Console::StartOutcome::EndProgram);
-    EXPECT_EQ(readBytes(settingsPath), JoinSettingsLines(ConsoleDefaultSettings()));
+    EXPECT_EQ(readBytes(settingsPath), joinSettingsLines(consoleDefaultSettings()));
     EXPECT_TRUE(console.plans().empty());
     EXPECT_EQ(host.messages(), Names{"Parametrii de conectare sunt incorecti.\r\n"
                                      "server not reachable at localhost,1433"});
@@ -151,15 +151,15 @@ TEST_F(ConsoleTest, EmptyPlanAreaLeavesTheListUntickedAndNothingSelected) {
 }
 
 TEST_F(ConsoleTest, FileWithoutPlanMarkerGetsOneSoThatSavedPlansAreReadBack) {
-    writeSettings(RestoreDefaultSettings());
+    writeSettings(restoreDefaultSettings());
     ASSERT_EQ(console.FormCreate(), Console::StartOutcome::Running);
     EXPECT_TRUE(console.plans().empty());
     EXPECT_EQ(console.settings().back(), "[BAZE]");
 
     TpDataBase plan = ParsePlanLine("1#SALES,1,0,0,0,0,0,0,0,07,30", 0);
     SavePlan(console.settings(), console.settingsPath(), console.plans(), plan, {});
-    const Settings saved = SplitSettingsLines(readBytes(settingsPath));
-    EXPECT_EQ(ReadPlans(saved, FindPlanAreaStart(saved).value()).FindPlan("SALES", 1), 1u);
+    const Settings saved = splitSettingsLines(readBytes(settingsPath));
+    EXPECT_EQ(plansFromSettings(saved, findPlanAreaStart(saved).value()).FindPlan("SALES", 1), 1u);
 }
 
 TEST_F(ConsoleTest, WrongPasswordWithoutWindowsLoginEndsTheProgram) {
@@ -177,10 +177,10 @@ TEST_F(ConsoleTest, TheConsoleHoldsTheSchedulesLockAndSaysWhoHoldsIt) {
     writeSettings({"[BAZE]"});
     ASSERT_EQ(console.FormCreate(), Console::StartOutcome::Running);
     const std::string lockPath = folder.file("backup.ini.lock");
-    EXPECT_TRUE(fs::equivalent(ScheduleLockPath(settingsPath), lockPath));
-    EXPECT_FALSE(TakeScheduleLock(settingsPath, "KorvaneService"));
+    EXPECT_TRUE(fs::equivalent(scheduleLockPath(settingsPath), lockPath));
+    EXPECT_FALSE(lockSchedule(settingsPath, "KorvaneService"));
     const std::string taken = "Backup-urile programate din acest backup.ini sunt facute deja de ";
-    EXPECT_EQ(ScheduleTakenMessage(settingsPath), taken + "KorvaneConsole (procesul " +
+    EXPECT_EQ(scheduleTakenMessage(settingsPath), taken + "KorvaneConsole (procesul " +
                                                       std::to_string(currentProcessId()) +
                                                       "). Programul se inchide.");
 
@@ -195,7 +195,7 @@ TEST_F(ConsoleTest, TheConsoleHoldsTheSchedulesLockAndSaysWhoHoldsIt) {
           Case{"KorvaneService 812 more\n", "alt program"}}) {
         SCOPED_TRACE(c.content);
         writeBytes(lockPath, c.content);
-        EXPECT_EQ(ScheduleTakenMessage(settingsPath), taken + c.holder + ". Programul se inchide.");
+        EXPECT_EQ(scheduleTakenMessage(settingsPath), taken + c.holder + ". Programul se inchide.");
     }
 }
 

@@ -46,11 +46,11 @@ class ProgramsTogetherTest : public QObject {
 private:
     // The console's default file, pointed at the stand-in and at a backup folder of the test.
     void writeConsoleDefaults() {
-        Settings lines = ConsoleDefaultSettings();
+        Settings lines = consoleDefaultSettings();
         SetSetting(lines, "Server", server->serverName());
         SetSetting(lines, "CaleBAK", folder->file("bak") + "/");
         SetSetting(lines, "CaleFisiereBD", folder->file("data") + "/");
-        writeBytes(settingsPath(), JoinSettingsLines(lines));
+        writeBytes(settingsPath(), joinSettingsLines(lines));
     }
     std::string settingsPath() const { return folder->file("backup.ini"); }
     std::unique_ptr<console::ConsoleWindow> openConsole() {

@@ -30,7 +30,7 @@ protected:
     }
 
     bool settingsWritten() const {
-        return GetSetting(SplitSettingsLines(settingsFile()), "CaleFisierBak") == backupFile;
+        return GetSetting(splitSettingsLines(settingsFile()), "CaleFisierBak") == backupFile;
     }
 
     // Keeps a copy of the backup file as it is when packing starts, to compare the archive's

@@ -43,7 +43,7 @@ int main(int argc, char* argv[]) {
     const std::string settingsPath = settingsFolder.file("backup.ini");
     testing::writeBytes(
         settingsPath,
-        JoinSettingsLines({"Server=" + server.serverName(), "CaleFisiereBD=/var/opt/mssql/data/",
+        joinSettingsLines({"Server=" + server.serverName(), "CaleFisiereBD=/var/opt/mssql/data/",
                            "CaleFisierBak=/var/opt/mssql/backup/SALARII.BAK",
                            "DataBases=CONTABILITATE,SALARII,STOCURI", "Zip=1", "TipServer=2005"}));
     RestoreWindow form(settingsPath);

@@ -53,7 +53,7 @@ private:
     // backup.ini with these lines and the server's, then the window with its start-up done.
     std::unique_ptr<RestoreWindow> open(Settings lines) {
         lines.push_back("Server=" + server->serverName());
-        writeBytes(settingsPath, JoinSettingsLines(lines));
+        writeBytes(settingsPath, joinSettingsLines(lines));
         return std::make_unique<RestoreWindow>(settingsPath);
     }
 
@@ -161,10 +161,10 @@ private slots:
     void startsFromAMissingFileInRestoreMode() {
         RestoreWindow form(settingsPath);
         QCOMPARE(QByteArray::fromStdString(readBytes(settingsPath)),
-                 QByteArray::fromStdString(JoinSettingsLines(RestoreDefaultSettings())));
+                 QByteArray::fromStdString(joinSettingsLines(restoreDefaultSettings())));
         QCOMPARE(control<QLineEdit>(form, "edtServer")->text(), QString());
         QCOMPARE(control<QLineEdit>(form, "edtCaleBD")->text(),
-                 QString::fromStdString(GetSetting(RestoreDefaultSettings(), "CaleFisiereBD")));
+                 QString::fromStdString(GetSetting(restoreDefaultSettings(), "CaleFisiereBD")));
         auto* box = control<QComboBox>(form, "ComboBox1");
         QCOMPARE(box->count(), 12);
         QVERIFY(box->isEditable());
@@ -366,7 +366,7 @@ private slots:
         process.kill();
         process.waitForFinished();
         QCOMPARE(QByteArray::fromStdString(readBytes(settingsPath)),
-                 QByteArray::fromStdString(JoinSettingsLines(RestoreDefaultSettings())));
+                 QByteArray::fromStdString(joinSettingsLines(restoreDefaultSettings())));
         QVERIFY(elsewhere.entries().empty());
     }
 };
