@@ -4,6 +4,7 @@
 #include "common/BackupCommands.h"
 #include "common/ClosesAtEnd.h"
 #include "common/DatabaseState.h"
+#include "common/NameRefusal.h"
 #include "common/TimeStamp.h"
 #include "console/engine/ArchiveRetention.h"
 #include "platform/FileError.h"
@@ -71,6 +72,10 @@ void BackupJob::failWith(const std::string& text) {
 
 int BackupJob::backUp(const std::string& dbName, const std::string& backupFolder,
                       BackupRequest request) {
+    if (const std::optional<std::string> why = WhyNotAFolderName(dbName)) {
+        refuseName(*why, request);
+        return -1;
+    }
     const std::string databaseFolder = folderOf(backupFolder, dbName);
     const std::string baseName = databaseFolder + dbName + FormatTimeStamp(m_clock.localNow());
     const std::string backupFile = baseName + ".bak";
@@ -101,6 +106,16 @@ int BackupJob::backUp(const std::string& dbName, const std::string& backupFolder
         return -1;
     copyAndRemoveExpired(dbName, databaseFolder, archivePath);
     return 0;
+}
+
+// The schedule would say it at every planned run, so only the operator gets a box.
+void BackupJob::refuseName(const std::string& why, BackupRequest request) {
+    const std::string text = "Backup-ul nu a fost facut: numele bazei de date " + why +
+                             " si nu poate fi numele unui folder.";
+    if (request == BackupRequest::Operator)
+        failWith(text);
+    else
+        m_entry.fail(text);
 }
 
 bool BackupJob::serverSucceeds(const std::function<void()>& work) {

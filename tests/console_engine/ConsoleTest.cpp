@@ -2,6 +2,7 @@
 
 #include "common/DefaultSettings.h"
 #include "common/SqlError.h"
+#include "common/SqlText.h"
 #include "console/engine/PlanArea.h"
 #include "console/engine/PlanLine.h"
 #include "platform/FileIO.h"
@@ -291,6 +292,108 @@ TEST_F(ConsoleTest, DatabasesThatAreNotOnlineArePassedOverQuietlyAndAReadOnlyOne
     EXPECT_FALSE(fs::exists(folder.file("bak/RES")));
     EXPECT_TRUE(fs::exists(folder.file("bak/RO/RO_20260302_072940.zip")));
     EXPECT_TRUE(fs::exists(folder.file("bak/RO/RO_20260302_073000.zip")));
+}
+
+// Names any login that may create databases can choose, each of which would be a path if it
+// were joined to a folder, and what the console says of them.
+struct HostileName {
+    std::string name;
+    std::string why;
+};
+const std::vector<HostileName> kHostileNames{{"../../../escape", "contine \"/\""},
+                                             {"../x", "contine \"/\""},
+                                             {"..", "este \"..\""},
+                                             {"a/b", "contine \"/\""},
+                                             {"nl\nname", "contine un sfarsit de rand"},
+                                             {"cr\rname", "contine un sfarsit de rand"}};
+
+std::string refusalOf(const HostileName& hostile) {
+    return "Backup-ul nu a fost facut: numele bazei de date " + hostile.why +
+           " si nu poate fi numele unui folder.";
+}
+
+TEST_F(ConsoleTest, NamesThatWouldBePathsAreNeverMadeIntoOneAndTheOtherDatabasesGoOn) {
+    // Their files lie outside the folder watched here, which holds nothing but the settings and
+    // the two folders, deep enough for the paths "../../../escape" would make to stay inside it.
+    TemporaryFolder serverFiles;
+    SqlConnection administrator{host, SqlTimeouts::console()};
+    ASSERT_EQ(administrator.OpenSqlLogin("sa", "", server.serverName()), 0);
+    const Names keptNames{"Old sales [2006] 'x'", "Bacău"};
+    Names created = keptNames;
+    for (const HostileName& hostile : kHostileNames)
+        created.push_back(hostile.name);
+    for (std::size_t n = 0; n < created.size(); ++n) {
+        const std::string file = StandinServer::pathOnServer(serverFiles.file(std::to_string(n)));
+        administrator.ExecuteCommand("CREATE DATABASE " + QuoteSqlIdentifier(created[n]) +
+                                     " ON PRIMARY (NAME = N'd" + std::to_string(n) +
+                                     "', FILENAME = " + QuoteSqlString(file + ".mdf") +
+                                     ") LOG ON (NAME = N'l" + std::to_string(n) +
+                                     "', FILENAME = " + QuoteSqlString(file + ".ldf") + ")");
+    }
+    administrator.Close();
+    const std::string backupFolder = folder.file("a/b/c/d/e/bak") + "/";
+    const std::string networkFolder = folder.file("a/b/c/d/e/net") + "/";
+    fs::create_directories(backupFolder);
+    fs::create_directories(networkFolder);
+    // Plans for all that a line can hold; the schedule queues them at start.
+    std::string ini = "Server=" + server.serverName() +
+                      "\r\nUser=sa\r\nParola=\r\nCaleBAK=" + backupFolder +
+                      "\r\nCaleBAKNet=" + networkFolder + "\r\nNet=1\r\nBAKLASTART=1\r\n[BAZE]\r\n";
+    Names planned = {"SALES", "../../../escape", "../x", "..", "a/b", "STOCK"};
+    for (const std::string& name : planned)
+        ini += "1#" + name + ",0,0,0,0,0,0,0,0,01,00\r\n";
+    writeBytes(settingsPath, ini);
+
+    ASSERT_EQ(console.FormCreate(), Console::StartOutcome::Running);
+    EXPECT_EQ(queued(), planned);
+    while (!queued().empty())
+        console.schedule().RunNextQueued();
+    EXPECT_TRUE(host.messages().empty()) << "the schedule shows no box";
+    // The operator's click says why, once, and then that the backup failed.
+    for (const HostileName& hostile : kHostileNames) {
+        SCOPED_TRACE(hostile.name);
+        const std::size_t shown = host.messages().size();
+        console.BackupInstant(hostile.name);
+        const Names messages = host.messages();
+        EXPECT_EQ(Names(messages.begin() + static_cast<std::ptrdiff_t>(shown), messages.end()),
+                  (Names{refusalOf(hostile), "A intervenit o eroare. Verificati parametrii!"}));
+    }
+    for (const std::string& name : keptNames)
+        console.BackupInstant(name);
+
+    const HistoryLines lines = readHistory(folder.file("istoric.log"));
+    Names outcomes;
+    for (const testing::HistoryLine& line : lines)
+        outcomes.push_back(line[2] + " " + line[3] + " " + line[4]);
+    Names expected{"Backup SALES OK"};
+    for (const char* name : {"../../../escape", "../x", "..", "a/b"})
+        expected.push_back(std::string("Backup ") + name + " EROARE");
+    expected.push_back("Backup STOCK OK");
+    for (const HostileName& hostile : kHostileNames)
+        expected.push_back("Backup instant " + hostile.name + " EROARE");
+    for (const std::string& name : keptNames)
+        expected.push_back("Backup instant " + name + " OK");
+    // The history's fields keep a line break as " | ".
+    for (std::string& line : expected)
+        for (std::size_t at; (at = line.find_first_of("\r\n")) != std::string::npos;)
+            line.replace(at, 1, " | ");
+    EXPECT_EQ(outcomes, expected);
+    ASSERT_EQ(lines.size(), expected.size());
+    EXPECT_EQ(lines[1][5], "eroare=" + refusalOf(kHostileNames[0]));
+
+    const auto backedUp = [&](const std::string& name) {
+        const std::string archive = name + "/" + name + "_20260302_072940.zip";
+        return Names{"a/b/c/d/e/bak/" + name, "a/b/c/d/e/bak/" + archive, "a/b/c/d/e/net/" + name,
+                     "a/b/c/d/e/net/" + archive};
+    };
+    Names tree{"a",          "a/b",           "a/b/c",         "a/b/c/d",
+               "a/b/c/d/e",  "a/b/c/d/e/bak", "a/b/c/d/e/net", "backup.ini",
+               "istoric.log"};
+    for (const char* name : {"SALES", "STOCK", "Old sales [2006] 'x'", "Bacău"})
+        for (const std::string& path : backedUp(name))
+            tree.push_back(path);
+    std::sort(tree.begin(), tree.end());
+    EXPECT_EQ(folder.tree(), tree);
 }
 
 TEST(ConsoleText, SettingsReachTheServerTheDiskAndTheWindowAsTheirText) {
