@@ -170,6 +170,16 @@ TEST_F(ConsoleTest, WrongPasswordWithoutWindowsLoginEndsTheProgram) {
     EXPECT_FALSE(view.minimiseTimerEnabled);
 }
 
+TEST_F(ConsoleTest, APasswordTheDriverCannotTakeIsNamedBelowTheBoxWithoutItself) {
+    // A valid password on the server, which FreeTDS 1.3 would read cut short.
+    writeSettings({"[BAZE]"}, "S3cret};x");
+    EXPECT_EQ(console.FormCreate(), Console::StartOutcome::EndProgram);
+    EXPECT_EQ(host.messages(),
+              Names{"Parametrii de conectare sunt incorecti.\r\nthe password holds both \"}\" and "
+                    "\";\", or begins with \"{\", which the FreeTDS driver cannot be given whole: "
+                    "change it, or install Microsoft's ODBC driver"});
+}
+
 TEST_F(ConsoleTest, BackupAtStartQueuesEveryPlanOfATickedDatabase) {
     writeSettings({"BAKLASTART=1", "[BAZE]", "1#SALES,0,0,0,0,0,0,0,0,01,00",
                    "2#SALES,1,0,0,0,0,0,0,0,02,00", "1#STOCK,0,0,1,0,0,0,0,0,03,00"});
