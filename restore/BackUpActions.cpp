@@ -5,6 +5,7 @@
 #include "platform/FileError.h"
 #include "platform/FileIO.h"
 #include "platform/FileStatus.h"
+#include "platform/ServerFolders.h"
 #include "restore/RestoreCommands.h"
 #include "restore/ToolPaths.h"
 
@@ -44,6 +45,7 @@ void BackUpActions::sbBackUpClick() {
                     });
                 }))
                 return false;
+            restrictBackupFile(backupFile);
             entry.addFileSize("bak_octeti", backupFile);
             return true;
         },

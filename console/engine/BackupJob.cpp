@@ -129,6 +129,7 @@ bool BackupJob::serverSucceeds(const std::function<void()>& work) {
 }
 
 int BackupJob::packAndRemove(const std::string& backupFile, const std::string& archivePath) {
+    restrictBackupFile(backupFile);
     m_packingErrors.clear();
     m_entry.addFileSize("bak_octeti", backupFile);
     if (!m_entry.timed("arhivare", m_clock,
@@ -178,7 +179,7 @@ NetworkCopyResult BackupJob::CopyToNetwork(const std::string& archivePath,
                                            const std::string& networkFolder) {
     m_host.processPendingMessages();
     std::error_code error;
-    if (!createFolders(networkFolder, error)) {
+    if (!createServerFolders(networkFolder, error)) {
         m_host.showMessage("Nu-i folder");
         const FileError failure("Cannot create the folder", networkFolder, error.value());
         return {false, std::string("Nu-i folder (") + failure.what() + ")"};

@@ -592,7 +592,7 @@ TEST(BackupJobAccounts, TheServersGroupMayWriteInTheDatabaseFolderTheJobMakes) {
     EXPECT_FALSE(fs::exists(backups + "/SALES/SALES" + kStamp + ".bak"));
     struct stat made {};
     ASSERT_EQ(::stat((backups + "/SALES").c_str(), &made), 0);
-    EXPECT_EQ(made.st_mode & 07777, 02775u);
+    EXPECT_EQ(made.st_mode & 07777, 02770u);
     EXPECT_EQ(made.st_gid, serverGroup->gr_gid);
 }
 #endif
