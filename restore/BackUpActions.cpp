@@ -98,7 +98,7 @@ bool BackUpActions::packAndRemove(const std::string& backupFile) {
         "arhivare", m_clock, [&] { return CompressFileVerified(m_zip, archive, backupFile); });
     m_host.processPendingMessages();
     if (!packed) {
-        entry.fail(m_packingErrors.failureText(backupFile));
+        entry.fail(m_packingErrors.failureText(backupFile, archive));
         return false;
     }
     entry.add("arhiva", archive);

@@ -134,7 +134,7 @@ int BackupJob::packAndRemove(const std::string& backupFile, const std::string& a
     m_entry.addFileSize("bak_octeti", backupFile);
     if (!m_entry.timed("arhivare", m_clock,
                        [&] { return CompressFileVerified(m_zip, archivePath, backupFile); })) {
-        failWith(m_packingErrors.failureText(backupFile));
+        failWith(m_packingErrors.failureText(backupFile, archivePath));
         return -1;
     }
     m_entry.add("arhiva", archivePath);

@@ -336,9 +336,43 @@ TEST_F(BackupJobTest, SecondJobInTheSameSecondKeepsItsBak) {
     EXPECT_EQ(lines[1][4], "EROARE");
     EXPECT_THAT(
         lines[1][5],
-        ::testing::EndsWith("; arhivare=0s; eroare=Backup-ul nu a putut fi "
-                            "arhivat (Nothing to do). | Fisierul de backup a fost pastrat: | " +
-                            backupFile("SALES")));
+        ::testing::EndsWith("; arhivare=0s; eroare=Backup-ul nu a putut fi arhivat (the archive "
+                            "already holds a file named SALES" +
+                            kStamp + ".bak: " + archive("SALES") +
+                            "). | Fisierul de backup a fost pastrat: | " + backupFile("SALES")));
+}
+
+TEST_F(BackupJobTest, WhatStandsInTheArchivesWayIsNamedAndKeepsTheBak) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> plant;
+        std::string reason; // before the path
+    };
+    const std::vector<Case> cases{
+        {"a folder", [](const std::string& path) { fs::create_directory(path); },
+         "the archive name is taken by a folder: "},
+        {"a read-only archive",
+         [](const std::string& path) {
+             writeBytes(path, "");
+             fs::permissions(path, fs::perms::owner_read);
+         },
+         "the archive is read-only: "},
+        {"a file that is no archive", [](const std::string& path) { writeBytes(path, "notes"); },
+         "the archive name is taken by a file that is not a readable ZIP archive: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(databaseFolder("SALES"));
+        fs::create_directories(databaseFolder("SALES"));
+        c.plant(archive("SALES"));
+        const std::size_t shown = host.messages().size();
+        EXPECT_EQ(job.RunBackup("SALES", view.backupFolderText), -1);
+        ASSERT_EQ(host.messages().size(), shown + 1);
+        EXPECT_EQ(host.messages().back(),
+                  "Backup-ul nu a putut fi arhivat (" + c.reason + archive("SALES") +
+                      ").\r\nFisierul de backup a fost pastrat:\r\n" + backupFile("SALES"));
+        EXPECT_TRUE(fs::exists(backupFile("SALES")));
+    }
 }
 
 TEST_F(BackupJobTest, ExpiredArchivesOfTheDatabaseGoHereAndInTheNetworkFolder) {
