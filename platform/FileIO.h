@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace korvane {
 
@@ -31,6 +32,17 @@ bool copyFileWithoutOverwrite(const std::string& source, const std::string& targ
 
 // Removes the file at path; throws FileError when it cannot, also when there is none.
 void removeFile(const std::string& path);
+
+// An entry of a folder: its name, and whether it is a file that holds data itself (no folder, no
+// link, no device).
+struct FolderEntry {
+    std::string name;
+    bool regularFile = false;
+};
+
+// What a folder holds, "." and ".." left out, in no particular order. Throws FileError when the
+// folder cannot be listed.
+std::vector<FolderEntry> folderEntries(const std::string& folder);
 
 // The folder part of a path, without its trailing separator; "." for a bare name.
 std::string parentFolder(const std::string& path);

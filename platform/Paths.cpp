@@ -2,6 +2,12 @@
 
 namespace korvane {
 
+std::string pathIn(const std::string& folder, const std::string& name) {
+    if (!folder.empty() && isPathSeparator(folder.back()))
+        return folder + name;
+    return folder + nativeSeparator() + name;
+}
+
 std::optional<FileNameFault> fileNameFault(std::string_view name) {
     using Kind = FileNameFault::Kind;
     if (name == "." || name == "..")

@@ -23,6 +23,9 @@ bool isPathSeparator(char c);
 // The last part of a path, after its folders.
 std::string fileNameOf(const std::string& path);
 
+// The path of name inside folder, with one separator between them.
+std::string pathIn(const std::string& folder, const std::string& name);
+
 // What keeps a text from being the name of one file or folder. Such a text made into a path
 // would name another place ("..", "a/b") or a path that reads back differently.
 struct FileNameFault {

@@ -13,9 +13,7 @@ std::string TempFile::uniqueName() const {
     std::string suffix(6, ' ');
     for (char& c : suffix)
         c = kAlphabet[pick(generator)];
-    const bool endsInSeparator = isPathSeparator(m_folder.back());
-    return m_folder + (endsInSeparator ? "" : std::string(1, nativeSeparator())) + m_prefix +
-           suffix;
+    return pathIn(m_folder, m_prefix + suffix);
 }
 
 } // namespace korvane

@@ -22,7 +22,6 @@ TEST(NameRefusal, NamesThatWouldBeAnotherPathAreRefusedAndTheRestKeepWorking) {
         {"Old sales [2006] 'x'", {}},
         {"Bacău şi Iaşi", {}},
         {"a.b", {}},
-        {"...", {}},
         {".hidden", {}},
         {"", {}}, // the server refuses it; nothing is added to a path
         {".", "este \".\""},
@@ -48,10 +47,12 @@ TEST(NameRefusal, NamesThatWouldBeAnotherPathAreRefusedAndTheRestKeepWorking) {
         {"COM10", {}},
         {"SALES.", "se termina cu punct sau spatiu"},
         {"SALES ", "se termina cu punct sau spatiu"},
+        {"...", "se termina cu punct sau spatiu"},
     };
 #else
     const std::vector<Case> windows{
-        {"a\\b", {}}, {"a:b", {}}, {"tab\tname", {}}, {"CON", {}}, {"SALES.", {}}, {"SALES ", {}},
+        {"a\\b", {}},   {"a:b", {}},    {"tab\tname", {}}, {"CON", {}},
+        {"SALES.", {}}, {"SALES ", {}}, {"...", {}},
     };
 #endif
     cases.insert(cases.end(), windows.begin(), windows.end());

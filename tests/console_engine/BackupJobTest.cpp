@@ -360,9 +360,15 @@ TEST_F(BackupJobTest, WhatStandsInTheArchivesWayIsNamedAndKeepsTheBak) {
         {"a file that is no archive", [](const std::string& path) { writeBytes(path, "notes"); },
          "the archive name is taken by a file that is not a readable ZIP archive: "},
     };
+    // Windows removes no read-only file.
+    const auto clear = [&] {
+        std::error_code ignored;
+        fs::permissions(archive("SALES"), fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(databaseFolder("SALES"));
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(databaseFolder("SALES"));
+        clear();
         fs::create_directories(databaseFolder("SALES"));
         c.plant(archive("SALES"));
         const std::size_t shown = host.messages().size();
@@ -373,6 +379,7 @@ TEST_F(BackupJobTest, WhatStandsInTheArchivesWayIsNamedAndKeepsTheBak) {
                       ").\r\nFisierul de backup a fost pastrat:\r\n" + backupFile("SALES"));
         EXPECT_TRUE(fs::exists(backupFile("SALES")));
     }
+    clear();
 }
 
 TEST_F(BackupJobTest, ExpiredArchivesOfTheDatabaseGoHereAndInTheNetworkFolder) {
