@@ -61,6 +61,10 @@ std::string JobHistory::line(const HistoryEntry& entry) const {
            "\r\n";
 }
 
+std::string JobHistory::oneLineOf(const std::string& text) const {
+    return oneLine(withoutSecrets(text));
+}
+
 std::string JobHistory::withoutSecrets(std::string text) const {
     for (const std::string& secret : m_secrets)
         for (auto at = text.find(secret); at != std::string::npos; at = text.find(secret, at + 3))

@@ -25,6 +25,9 @@ public:
     // Appends the entry's line, stamped with the time now. False when it could not be written;
     // a history that cannot be written never stops a job, so nothing is thrown.
     bool record(const HistoryEntry& entry) noexcept;
+    // A text as a field of a line shows it: on one line, without the hidden passwords. Another
+    // log of the program's (the service's journal) writes its lines so.
+    std::string oneLineOf(const std::string& text) const;
 
     const std::string& path() const { return m_path; }
 

@@ -39,6 +39,9 @@ public:
     virtual std::optional<std::string> text(std::size_t column) = 0;
     // The diagnostic records of the last call on this statement.
     virtual OdbcRecords diagnostics() = 0;
+    // SQLCancel, from another thread than the one running the statement: the running call then
+    // fails with the driver's "canceled" error. Nothing happens when none runs.
+    virtual void cancel() = 0;
 };
 
 class OdbcConnection {

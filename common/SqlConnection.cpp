@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <stdexcept>
 
 namespace korvane {
@@ -99,14 +100,13 @@ OdbcReturn readRows(OdbcStatement& statement, SqlRows& rows) {
 
 // Runs a command and reads every result and message it gives, so that an error after progress
 // messages is seen; returns the rows of the first result that has columns.
-SqlRows readEverything(OdbcConnection& connection, const std::string& text,
-                       const StringList& parameters, int timeoutSeconds, Outcome& outcome) {
-    const std::unique_ptr<OdbcStatement> statement = connection.statement(timeoutSeconds);
+SqlRows readEverything(OdbcConnection& connection, OdbcStatement& statement,
+                       const std::string& text, const StringList& parameters, Outcome& outcome) {
     SqlRows rows;
     bool rowsRead = false;
-    OdbcReturn code = statement->execute(text, parameters);
+    OdbcReturn code = statement.execute(text, parameters);
     for (;;) {
-        const OdbcRecords records = statement->diagnostics();
+        const OdbcRecords records = statement.diagnostics();
         outcome.take(code, records);
         if (connection.isDead()) {
             // Whatever the call returned, nothing more can come.
@@ -118,18 +118,93 @@ SqlRows readEverything(OdbcConnection& connection, const std::string& text,
         if (code == OdbcReturn::Error &&
             (records.empty() || std::any_of(records.begin(), records.end(), isDriverFailure)))
             break;
-        if (code != OdbcReturn::Error && !rowsRead && !statement->columnNames().empty()) {
+        if (code != OdbcReturn::Error && !rowsRead && !statement.columnNames().empty()) {
             rowsRead = true;
-            code = readRows(*statement, rows);
+            code = readRows(statement, rows);
             if (code == OdbcReturn::Error)
                 continue;
         }
-        code = statement->moreResults();
+        code = statement.moreResults();
     }
     return rows;
 }
 
 } // namespace
+
+// The statement of the round trip under way, as Cancel reaches it. FreeTDS takes a cancel from
+// another thread safely only while a call waits for the server's answer: one that comes while
+// SQLExecDirect writes its request, or between two calls, corrupts its state or hangs it. So a
+// cancel goes only to a call under way, and to SQLExecDirect only once it has waited a while.
+class SqlConnection::RunningStatement : public OdbcStatement {
+public:
+    static constexpr std::chrono::milliseconds kRequestWritten{1000};
+
+    RunningStatement(SqlConnection& connection, OdbcStatement& statement)
+        : m_connection(connection)
+        , m_statement(statement) {
+        const std::lock_guard lock(m_connection.m_runningMutex);
+        m_connection.m_running = this;
+    }
+    ~RunningStatement() override {
+        const std::lock_guard lock(m_connection.m_runningMutex);
+        m_connection.m_running = nullptr;
+    }
+    RunningStatement(const RunningStatement&) = delete;
+    RunningStatement& operator=(const RunningStatement&) = delete;
+
+    OdbcReturn execute(const std::string& text, const StringList& parameters) override {
+        return waiting(kRequestWritten, [&] { return m_statement.execute(text, parameters); });
+    }
+    OdbcReturn moreResults() override {
+        return waiting(kAtOnce, [&] { return m_statement.moreResults(); });
+    }
+    StringList columnNames() override { return m_statement.columnNames(); }
+    OdbcReturn fetch() override {
+        return waiting(kAtOnce, [&] { return m_statement.fetch(); });
+    }
+    std::optional<std::string> text(std::size_t column) override {
+        return m_statement.text(column);
+    }
+    OdbcRecords diagnostics() override { return m_statement.diagnostics(); }
+    // Under the connection's lock, so the call cannot end meanwhile.
+    void cancel() override {
+        if (!m_cancellableFrom || std::chrono::steady_clock::now() < *m_cancellableFrom)
+            return;
+        m_statement.cancel();
+        m_cancelled = true;
+    }
+    // A cancel was sent; the driver does not always say so in its diagnostics.
+    bool cancelled() {
+        const std::lock_guard lock(m_connection.m_runningMutex);
+        return m_cancelled;
+    }
+
+private:
+    using Moment = std::chrono::steady_clock::time_point;
+    static constexpr std::chrono::milliseconds kAtOnce{0};
+
+    template <typename Call>
+    OdbcReturn waiting(std::chrono::milliseconds settling, Call&& call) {
+        setCancellableFrom(std::chrono::steady_clock::now() + settling);
+        try {
+            const OdbcReturn code = call();
+            setCancellableFrom(std::nullopt);
+            return code;
+        } catch (...) {
+            setCancellableFrom(std::nullopt);
+            throw;
+        }
+    }
+    void setCancellableFrom(std::optional<Moment> moment) {
+        const std::lock_guard lock(m_connection.m_runningMutex);
+        m_cancellableFrom = moment;
+    }
+
+    SqlConnection& m_connection;
+    OdbcStatement& m_statement;
+    std::optional<Moment> m_cancellableFrom; // while a call is under way
+    bool m_cancelled = false;
+};
 
 template <typename Work>
 auto SqlConnection::exclusive(Work&& work) {
@@ -184,6 +259,12 @@ StringList SqlConnection::ListUserDatabases() {
 
 StringList SqlConnection::ListAllDatabases() {
     return namesOf(OpenQuery("select * from sysdatabases"));
+}
+
+void SqlConnection::Cancel() {
+    const std::lock_guard lock(m_runningMutex);
+    if (m_running)
+        m_running->cancel();
 }
 
 void SqlConnection::Close() {
@@ -243,12 +324,22 @@ SqlRows SqlConnection::run(const std::string& text, const StringList& parameters
                            int timeoutSeconds, const MessageCallback& onMessage) {
     openIfClosed();
     Outcome outcome(onMessage);
-    SqlRows rows = readEverything(*m_connection, text, parameters, timeoutSeconds, outcome);
+    SqlRows rows;
+    bool cancelled = false;
+    {
+        const std::unique_ptr<OdbcStatement> statement = m_connection->statement(timeoutSeconds);
+        RunningStatement running(*this, *statement);
+        rows = readEverything(*m_connection, running, text, parameters, outcome);
+        cancelled = running.cancelled();
+    }
     if (!outcome.failed())
         return rows;
     const bool linkBroken = hasState(outcome.errors(), "08S01") || m_connection->isDead();
-    if (linkBroken)
+    // A cancel that crossed the command's end would cancel the next one: reconnect instead.
+    if (linkBroken || cancelled)
         m_connection.reset(); // the next operation reconnects
+    if (cancelled)
+        throw SqlError("The command was cancelled.");
     throw SqlError(outcome.errorText(linkBroken), ErrorNumbers(outcome.errors()));
 }
 

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace korvane {
@@ -77,7 +78,16 @@ public:
     void Close();
     bool isOpen() const { return m_connection != nullptr; }
 
+    // Asks the server to stop the command or query under way, from any thread: that operation
+    // then throws SqlError and leaves the connection closed, for the next one to reconnect.
+    // Nothing happens when none is under way, to a connection being opened, or before the command
+    // has waited a second for the server's answer (the driver cannot take a cancel while it sends
+    // the command): a caller that must end the command asks again.
+    void Cancel();
+
 private:
+    class RunningStatement;
+
     int open(const std::string& connectionString, ConnectAttempt attempt, bool fallback = false);
     void openIfClosed();
     SqlRows run(const std::string& text, const StringList& parameters, int timeoutSeconds,
@@ -95,6 +105,8 @@ private:
     SqlEncryption m_encryption = SqlEncryption::WhenOffered;
     std::unique_ptr<OdbcConnection> m_connection;
     bool m_busy = false;
+    std::mutex m_runningMutex;
+    RunningStatement* m_running = nullptr; // the statement of the round trip under way
 };
 
 } // namespace korvane

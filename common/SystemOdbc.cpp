@@ -115,6 +115,7 @@ public:
     }
 
     OdbcReturn moreResults() override { return returnOf(::SQLMoreResults(m_handle.get())); }
+    void cancel() override { ::SQLCancel(m_handle.get()); }
 
     StringList columnNames() override {
         SQLSMALLINT count = 0;

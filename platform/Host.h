@@ -31,13 +31,15 @@ public:
 
     // Long work calls this between its blocks (from whatever thread runs it). A host whose window
     // thread runs freely during long work has nothing to do here; the inline host lets pending
-    // messages run, as a window would between the blocks.
+    // messages run, as a window would between the blocks. A host that is ending throws here to
+    // break the work off, which then leaves everything as a failure would.
     virtual void longOperationCheckpoint() {}
 
 protected:
     virtual void showMessageBox(const std::string& text) = 0;
     virtual bool showQuestionBox(const std::string& text) = 0;
-    // Runs the work to its end before returning. The work never throws.
+    // Runs the work to its end before returning. The work never throws. A host that is ending
+    // may throw instead, without starting the work.
     virtual void runLongOperation(const std::function<void()>& work) = 0;
 };
 

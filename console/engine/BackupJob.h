@@ -52,6 +52,8 @@ public:
     void setKeepDays(std::optional<int> days) { m_keepDays = days; }
 
     bool jobRunning() const override { return m_running; }
+    // The history line of the job under way, or of the last one.
+    const HistoryEntry& lastEntry() const { return m_entry; }
 
 private:
     int backUp(const std::string& dbName, const std::string& backupFolder, BackupRequest request);

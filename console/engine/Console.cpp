@@ -5,6 +5,7 @@
 #include "common/SqlEncryption.h"
 #include "console/engine/ArchiveRetention.h"
 #include "console/engine/PlanArea.h"
+#include "console/engine/ScheduleLock.h"
 
 namespace korvane {
 namespace {
@@ -16,32 +17,24 @@ bool isOn(const Settings& settings, const char* key) {
 } // namespace
 
 Console::Console(ConsoleView& view, Host& host, const Clock& clock, std::string settingsPath,
-                 std::unique_ptr<Odbc> odbc)
+                 std::unique_ptr<Odbc> odbc, std::string program)
     : m_view(view)
     , m_host(host)
     , m_settingsPath(std::move(settingsPath))
+    , m_program(std::move(program))
     , m_connection(host, SqlTimeouts::console(), std::move(odbc))
     , m_zip(host)
-    , m_history(m_settingsPath, kProgramName, clock)
+    , m_history(m_settingsPath, m_program, clock)
     , m_job(m_connection, m_zip, view, host, clock, m_history)
     , m_schedule(m_plans, view, m_job, host, clock) {}
 
 Console::StartOutcome Console::FormCreate() {
-    LoadSettings(m_settings, m_settingsPath, ConsoleDefaultSettings());
-    const std::string server = GetSetting(m_settings, "Server");
-    const std::string user = GetSetting(m_settings, "User");
-    const std::string password = GetSetting(m_settings, "Parola");
-    m_history.hide(password);
-    m_history.hide(DecodeSettingText(password)); // as the driver's texts would carry it
-    m_job.setKeepDays(KeepDaysFrom(GetSetting(m_settings, "PastreazaZile")));
-    m_view.setBackupFolder(GetSetting(m_settings, "CaleBAK"));
-    m_view.setNetworkFolder(GetSetting(m_settings, "CaleBAKNet"));
-    m_view.setNetworkCopyTicked(isOn(m_settings, "Net"));
-    m_view.setNetworkOnlyTicked(isOn(m_settings, "NetOnly"));
-    readPlans();
-
-    m_connection.setEncryption(EncryptionSetting(m_settings));
-    if (m_connection.OpenWithFallback(user, password, server) == -1) {
+    if (!takeScheduleLock()) {
+        ExitRequested = true;
+        return StartOutcome::EndProgram;
+    }
+    readSettings();
+    if (!connect()) {
         m_host.showMessage(ConnectFailedMessage(m_connection.openFailureReason()));
         ExitRequested = true;
         return StartOutcome::EndProgram;
@@ -49,9 +42,41 @@ Console::StartOutcome Console::FormCreate() {
     fillDatabaseList();
     m_view.cbNetClick();
     m_view.enableMinimiseTimer();
+    queueAtStartWhenAsked();
+    return StartOutcome::Running;
+}
+
+bool Console::takeScheduleLock() {
+    if (!m_scheduleLock)
+        m_scheduleLock = TakeScheduleLock(m_settingsPath, m_program);
+    if (m_scheduleLock)
+        return true;
+    m_host.showMessage(ScheduleTakenMessage(m_settingsPath));
+    return false;
+}
+
+void Console::readSettings() {
+    LoadSettings(m_settings, m_settingsPath, ConsoleDefaultSettings());
+    m_login = {GetSetting(m_settings, "Server"), GetSetting(m_settings, "User"),
+               GetSetting(m_settings, "Parola"), EncryptionSetting(m_settings)};
+    m_history.hide(m_login.password);
+    m_history.hide(DecodeSettingText(m_login.password)); // as the driver's texts would carry it
+    m_job.setKeepDays(KeepDaysFrom(GetSetting(m_settings, "PastreazaZile")));
+    m_view.setBackupFolder(GetSetting(m_settings, "CaleBAK"));
+    m_view.setNetworkFolder(GetSetting(m_settings, "CaleBAKNet"));
+    m_view.setNetworkCopyTicked(isOn(m_settings, "Net"));
+    m_view.setNetworkOnlyTicked(isOn(m_settings, "NetOnly"));
+    readPlans();
+}
+
+bool Console::connect() {
+    m_connection.setEncryption(m_login.encryption);
+    return m_connection.OpenWithFallback(m_login.user, m_login.password, m_login.server) == 0;
+}
+
+void Console::queueAtStartWhenAsked() {
     if (isOn(m_settings, "BAKLASTART"))
         m_schedule.QueueAtStart();
-    return StartOutcome::Running;
 }
 
 void Console::readPlans() {

@@ -76,6 +76,9 @@ TEST_F(JobHistoryTest, AHiddenPasswordNeverAppears) {
     EXPECT_NE(line.find("\t***DB\tEROARE\tbak=/srv/***/a.bak; eroare=Login failed: '******'"),
               std::string::npos)
         << line;
+    // The service's journal writes its lines the same way.
+    EXPECT_EQ(history.oneLineOf("Login failed: 'S3cret!'\r\nfor\tsa"),
+              "Login failed: '***' | for sa");
 }
 
 TEST_F(JobHistoryTest, AFileThatALineWouldTakePastOneMebibyteBecomesTheOldOne) {

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 namespace korvane {
 namespace {
@@ -228,6 +230,33 @@ TEST_F(SqlConnectionServerTest, AMaintenanceCommandOutlastsTheTimeOutsAndQueries
               std::string::npos);
     server.setFaults({});
     EXPECT_EQ(connection.ListUserDatabases().size(), 5u) << "the time-out cancelled the query";
+}
+
+// A program that must end while a command runs (a service told to stop) cancels it from another
+// thread, asking again and again until the command ends, at every moment of the command: while it
+// is sent, between progress messages, while it waits. The driver takes none of these badly, and
+// the connection opens again for the next command.
+TEST_F(SqlConnectionServerTest, ACancelFromAnotherThreadEndsAMaintenanceCommand) {
+    server.setFaults({"delay backup 300 at 10", "delay backup 300 at 20", "delay backup 300 at 50",
+                      "delay backup 60000 at 90"});
+    std::atomic<bool> ended = false;
+    std::thread canceller([&] {
+        while (!ended) {
+            connection.Cancel();
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+        }
+    });
+    const std::string text =
+        errorOf([&] { connection.ExecuteMaintenanceCommand(backupCommand("SALES")); });
+    ended = true;
+    canceller.join();
+    EXPECT_EQ(text, "The command was cancelled.");
+    EXPECT_FALSE(std::filesystem::exists(folder.file("SALES.bak")));
+    EXPECT_FALSE(connection.isOpen());
+    server.setFaults({});
+    EXPECT_EQ(connection.ListUserDatabases().size(), 5u);
+    connection.Cancel(); // with nothing under way
+    EXPECT_EQ(connection.ListUserDatabases().size(), 5u);
 }
 
 } // namespace

@@ -5,8 +5,10 @@
 #include "common/SqlText.h"
 #include "console/engine/PlanArea.h"
 #include "console/engine/PlanLine.h"
+#include "console/engine/ScheduleLock.h"
 #include "platform/FileIO.h"
 #include "platform/InlineHost.h"
+#include "platform/Process.h"
 #include "tests/support/ArchiveCheck.h"
 #include "tests/support/FakeConsoleView.h"
 #include "tests/support/FakeOdbc.h"
@@ -178,6 +180,34 @@ TEST_F(ConsoleTest, APasswordTheDriverCannotTakeIsNamedBelowTheBoxWithoutItself)
               Names{"Parametrii de conectare sunt incorecti.\r\nthe password holds both \"}\" and "
                     "\";\", or begins with \"{\", which the FreeTDS driver cannot be given whole: "
                     "change it, or install Microsoft's ODBC driver"});
+}
+
+// The console holds the schedule's lock while it runs; another scheduler that finds it taken
+// names the holder when the lock file tells, and only then.
+TEST_F(ConsoleTest, TheConsoleHoldsTheSchedulesLockAndSaysWhoHoldsIt) {
+    writeSettings({"[BAZE]"});
+    ASSERT_EQ(console.FormCreate(), Console::StartOutcome::Running);
+    const std::string lockPath = folder.file("backup.ini.lock");
+    EXPECT_TRUE(fs::equivalent(ScheduleLockPath(settingsPath), lockPath));
+    EXPECT_FALSE(TakeScheduleLock(settingsPath, "KorvaneService"));
+    const std::string taken = "Backup-urile programate din acest backup.ini sunt facute deja de ";
+    EXPECT_EQ(ScheduleTakenMessage(settingsPath), taken + "KorvaneConsole (procesul " +
+                                                      std::to_string(currentProcessId()) +
+                                                      "). Programul se inchide.");
+
+    struct Case {
+        const char* content;
+        const char* holder;
+    };
+    for (const Case& c :
+         {Case{"KorvaneService 812\n", "KorvaneService (procesul 812)"}, Case{"", "alt program"},
+          Case{"KorvaneService\n", "alt program"}, Case{"KorvaneService 81x\n", "alt program"},
+          Case{"Korvane.Service 812\n", "alt program"},
+          Case{"KorvaneService 812 more\n", "alt program"}}) {
+        SCOPED_TRACE(c.content);
+        writeBytes(lockPath, c.content);
+        EXPECT_EQ(ScheduleTakenMessage(settingsPath), taken + c.holder + ". Programul se inchide.");
+    }
 }
 
 TEST_F(ConsoleTest, BackupAtStartQueuesEveryPlanOfATickedDatabase) {
@@ -396,8 +426,15 @@ TEST_F(ConsoleTest, NamesThatWouldBePathsAreNeverMadeIntoOneAndTheOtherDatabases
         return Names{"a/b/c/d/e/bak/" + name, "a/b/c/d/e/bak/" + archive, "a/b/c/d/e/net/" + name,
                      "a/b/c/d/e/net/" + archive};
     };
-    Names tree{"a",          "a/b",           "a/b/c",         "a/b/c/d",
-               "a/b/c/d/e",  "a/b/c/d/e/bak", "a/b/c/d/e/net", "backup.ini",
+    Names tree{"a",
+               "a/b",
+               "a/b/c",
+               "a/b/c/d",
+               "a/b/c/d/e",
+               "a/b/c/d/e/bak",
+               "a/b/c/d/e/net",
+               "backup.ini",
+               "backup.ini.lock",
                "istoric.log"};
     for (const char* name : {"SALES", "STOCK", "Old sales [2006] 'x'", "Bacău"})
         for (const std::string& path : backedUp(name))

@@ -97,7 +97,7 @@ private slots:
     // Each program reads the file at its start and writes its whole copy back at each save, so the
     // last one to save wins, line by line over the whole file.
     void lastSaveWinsOverTheWholeFile() {
-        const auto consoleWindow = openConsole();
+        auto consoleWindow = openConsole();
         restore::TForm1 restoreWindow(settingsPath());
 
         savePlan(*consoleWindow, "SALES", 1, "22");
@@ -122,6 +122,7 @@ private slots:
         QVERIFY2(file.find("CaleFisierBak=" + folder->file("stock.bak")) == std::string::npos,
                  "and the restore tool's values are gone again");
 
+        consoleWindow.reset(); // one console at a time runs the schedule of one backup.ini
         const auto nextStart = openConsole();
         QCOMPARE(nextStart->console().plans().size(), std::size_t{2});
     }

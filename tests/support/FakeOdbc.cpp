@@ -41,6 +41,7 @@ public:
     OdbcRecords diagnostics() override {
         return inReply() ? m_reply[m_position].records : OdbcRecords{};
     }
+    void cancel() override {}
 
 private:
     bool inReply() const { return m_position < m_reply.size(); }

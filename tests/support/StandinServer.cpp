@@ -89,8 +89,9 @@ std::pair<std::string, std::string> StandinServer::makeCertificate(const std::st
 
 std::vector<std::string> StandinServer::serverArguments(const StandinOptions& options,
                                                         const std::string& stateFolder) {
-    std::vector<std::string> arguments = {"--state", stateFolder, "--port",
-                                          "0",       "--version", options.version};
+    std::vector<std::string> arguments = {"--state",   stateFolder,
+                                          "--port",    std::to_string(options.port),
+                                          "--version", options.version};
     const auto add = [&](const char* option, const std::vector<std::string>& values) {
         for (const std::string& value : values) {
             arguments.push_back(option);

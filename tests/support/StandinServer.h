@@ -30,6 +30,9 @@ struct StandinOptions {
     // certificate, "tls1.0" and "rc4-3des" a 1024-bit SHA-1 one, self-signed for the run.
     std::string tls = "none";
     std::string tlsProfile = "tls1.2";
+    // The loopback port; 0 picks a free one. A server started again on the port of one stopped
+    // before is a server that comes back.
+    int port = 0;
 };
 
 struct StandinDatabase {
