@@ -25,9 +25,10 @@ void writeWholeFile(const std::string& path, std::string_view bytes,
 std::string linkTarget(const std::string& path);
 
 // Copies source to target through a temporary file beside target, so that target appears whole
-// or not at all, and never overwrites: false when a file named target exists. betweenBlocks runs
-// before each block copied. Throws FileError on any other failure.
+// or not at all, with permissions, and never overwrites: false when a file named target exists.
+// betweenBlocks runs before each block copied. Throws FileError on any other failure.
 bool copyFileWithoutOverwrite(const std::string& source, const std::string& target,
+                              NewFilePermissions permissions,
                               const std::function<void()>& betweenBlocks = {});
 
 // Removes the file at path; throws FileError when it cannot, also when there is none.

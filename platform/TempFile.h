@@ -9,6 +9,7 @@ namespace korvane {
 // Permissions of a file that a commit creates; a replaced file keeps its own.
 enum class NewFilePermissions {
     OwnerOnly, // read and write for the owner alone: files that hold secrets
+    Backup,    // backupFileMode, whatever the umask: a backup holds every row of its database
     Default,   // what the process's umask allows
 };
 

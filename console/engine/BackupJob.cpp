@@ -188,7 +188,7 @@ NetworkCopyResult BackupJob::CopyToNetwork(const std::string& archivePath,
     bool copied = false;
     try {
         copied = m_host.runLong([&] {
-            return copyFileWithoutOverwrite(archivePath, target,
+            return copyFileWithoutOverwrite(archivePath, target, NewFilePermissions::Backup,
                                             [this] { m_host.longOperationCheckpoint(); });
         });
     } catch (const FileError& failure) {

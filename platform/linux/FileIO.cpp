@@ -76,6 +76,7 @@ std::string readWholeFile(const std::string& path) {
 }
 
 bool copyFileWithoutOverwrite(const std::string& source, const std::string& target,
+                              NewFilePermissions permissions,
                               const std::function<void()>& betweenBlocks) {
     if (fileExists(target))
         return false; // no need to copy what cannot be placed
@@ -83,7 +84,7 @@ bool copyFileWithoutOverwrite(const std::string& source, const std::string& targ
     if (input < 0)
         throw FileError("Cannot open", source, errno);
     try {
-        TempFile copy(parentFolder(target), ".korvane-", NewFilePermissions::Default);
+        TempFile copy(parentFolder(target), ".korvane-", permissions);
         bool kernelCopy = true;
         do {
             if (betweenBlocks)

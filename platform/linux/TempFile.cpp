@@ -1,6 +1,7 @@
 #include "platform/TempFile.h"
 
 #include "platform/FileError.h"
+#include "platform/ServerFolders.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -17,7 +18,14 @@ std::string descriptorPath(int descriptor) {
 
 // The umask applies to this mode when the file is created.
 mode_t creationMode(NewFilePermissions permissions) {
-    return permissions == NewFilePermissions::OwnerOnly ? 0600 : 0666;
+    return permissions == NewFilePermissions::Default ? 0666 : 0600;
+}
+
+// A file system without modes (a CIFS mount) keeps what it has: no failure of the writer.
+void setModeAfterCreation(int descriptor, NewFilePermissions permissions) {
+    if (permissions != NewFilePermissions::Backup)
+        return;
+    [[maybe_unused]] const int moded = ::fchmod(descriptor, backupFileMode());
 }
 
 void keepPermissionsOf(const std::string& target, int descriptor) {
@@ -90,14 +98,17 @@ TempFile::TempFile(const std::string& folder, const std::string& prefix,
     , m_prefix(prefix) {
     const mode_t mode = creationMode(permissions);
     m_descriptor = ::open(m_folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
-    if (m_descriptor >= 0)
+    if (m_descriptor >= 0) {
+        setModeAfterCreation(m_descriptor, permissions);
         return;
+    }
     // File systems without unnamed files get a named one that the destructor removes.
     for (;;) {
         std::string name = uniqueName();
         m_descriptor = ::open(name.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, mode);
         if (m_descriptor >= 0) {
             m_namedPath = name;
+            setModeAfterCreation(m_descriptor, permissions);
             return;
         }
         if (errno != EEXIST)

@@ -55,11 +55,12 @@ std::string linkTarget(const std::string& path) {
 }
 
 bool copyFileWithoutOverwrite(const std::string& source, const std::string& target,
+                              NewFilePermissions permissions,
                               const std::function<void()>& betweenBlocks) {
     if (fileExists(target))
         return false; // no need to copy what cannot be placed
     FileReader input(source);
-    TempFile copy(parentFolder(target), ".korvane-", NewFilePermissions::Default);
+    TempFile copy(parentFolder(target), ".korvane-", permissions);
     std::string block(1 << 20, '\0');
     for (;;) {
         if (betweenBlocks)

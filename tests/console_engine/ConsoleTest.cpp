@@ -16,13 +16,16 @@
 #include "tests/support/SettingsEncodings.h"
 #include "tests/support/StandinServer.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/Umask.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <map>
 #include <ostream>
+#include <sys/stat.h>
 
 namespace korvane {
 namespace {
@@ -442,6 +445,54 @@ TEST_F(ConsoleTest, NamesThatWouldBePathsAreNeverMadeIntoOneAndTheOtherDatabases
     std::sort(tree.begin(), tree.end());
     EXPECT_EQ(folder.tree(), tree);
 }
+
+#ifndef _WIN32 // modes and the umask as Linux has them
+unsigned modeOf(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+// A backup holds every row of its database: the console's files and folders let in the owner
+// and the group (the server's), and its own small files are what the umask makes them.
+TEST(ConsoleModes, BackupsAndTheirFoldersAreTheOwnersAndTheGroupsOnlyWhateverTheUmask) {
+    StandinServer server{{.databases = {"SALES"}}};
+    for (const mode_t mask : {mode_t{022}, mode_t{002}}) {
+        SCOPED_TRACE(mask);
+        const testing::Umask umask(mask);
+        TemporaryFolder folder;
+        const std::string settingsPath = folder.file("backup.ini");
+        writeBytes(settingsPath, "Server=" + server.serverName() +
+                                     "\r\nUser=sa\r\nParola=\r\nCaleBAK=" + folder.file("bak") +
+                                     "/\r\nCaleBAKNet=" + folder.file("net") +
+                                     "/\r\nNet=1\r\n[BAZE]\r\n");
+        InlineHost host;
+        testing::FakeConsoleView view;
+        ManualClock clock{kMonday0729};
+        Console console{view, host, clock, settingsPath};
+        ASSERT_EQ(console.FormCreate(), Console::StartOutcome::Running);
+        const std::string name = "SALES/SALES_20260302_072940";
+        unsigned packedBakMode = 0;
+        host.onLongOperation = [&] {
+            if (packedBakMode == 0)
+                packedBakMode = modeOf(folder.file("bak/" + name + ".bak"));
+        };
+        console.BackupInstant("SALES");
+        ASSERT_EQ(host.messages(), Names{"Backup-ul a fost realizat cu succes."});
+        EXPECT_EQ(packedBakMode, 0640u) << "the server's .bak while it is packed";
+
+        const unsigned small = 0666 & ~mask;
+        const std::map<std::string, unsigned> expected{
+            {"backup.ini", small}, // the test's
+            {"backup.ini.lock", small}, {"istoric.log", small},         {"bak", 02770},
+            {"bak/SALES", 02770},       {"bak/" + name + ".zip", 0640}, {"net", 02770},
+            {"net/SALES", 02770},       {"net/" + name + ".zip", 0640}};
+        std::map<std::string, unsigned> modes;
+        for (const std::string& path : folder.tree())
+            modes[path] = modeOf(folder.file(path));
+        EXPECT_EQ(modes, expected);
+    }
+}
+#endif
 
 TEST(ConsoleText, SettingsReachTheServerTheDiskAndTheWindowAsTheirText) {
     StandinServer server{{.databases = {"BACĂU"}, .logins = {"operaţor:parolă"}}};

@@ -1,6 +1,7 @@
 #include "platform/ServerFolders.h"
 
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/Umask.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@ namespace korvane {
 namespace {
 
 using testing::TemporaryFolder;
+using testing::Umask;
 using testing::writeBytes;
 
 struct stat statusOf(const std::string& path) {
@@ -23,19 +25,6 @@ struct stat statusOf(const std::string& path) {
     EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
     return status;
 }
-
-// Sets the process's umask for a scope.
-class Umask {
-public:
-    explicit Umask(mode_t mask)
-        : m_previous(::umask(mask)) {}
-    ~Umask() { ::umask(m_previous); }
-    Umask(const Umask&) = delete;
-    Umask& operator=(const Umask&) = delete;
-
-private:
-    mode_t m_previous;
-};
 
 // A group other than the process's own that it may give a folder: any for root, else one of its
 // supplementary groups.

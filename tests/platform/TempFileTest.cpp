@@ -2,6 +2,7 @@
 
 #include "platform/FileError.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/Umask.h"
 
 #include <gtest/gtest.h>
 
@@ -69,16 +70,27 @@ TEST(TempFile, NewTargetGetsTheRequestedPermissions) {
 #ifdef _WIN32
     GTEST_SKIP() << "a new file on Windows takes the folder's access list";
 #endif
-    TemporaryFolder folder;
-    const mode_t previousMask = ::umask(022);
-    for (const auto& [permissions, expected] :
-         {std::pair{NewFilePermissions::OwnerOnly, 0600u}, {NewFilePermissions::Default, 0644u}}) {
-        const std::string target = folder.file("new" + std::to_string(expected));
-        TempFile file(folder.path(), "qbr", permissions);
-        file.commitAs(target);
-        EXPECT_EQ(modeOf(target), expected);
+    struct Case {
+        mode_t umask;
+        NewFilePermissions permissions;
+        unsigned mode;
+    };
+    for (const Case& c : {Case{022, NewFilePermissions::OwnerOnly, 0600},
+                          {022, NewFilePermissions::Default, 0644},
+                          {002, NewFilePermissions::Default, 0664},
+                          {022, NewFilePermissions::Backup, 0640},
+                          {002, NewFilePermissions::Backup, 0640},
+                          {077, NewFilePermissions::Backup, 0640}}) {
+        SCOPED_TRACE(std::to_string(c.umask) + " " + std::to_string(c.mode));
+        const testing::Umask umask(c.umask);
+        TemporaryFolder folder;
+        TempFile replacing(folder.path(), "qbr", c.permissions);
+        replacing.commitAs(folder.file("committed"));
+        EXPECT_EQ(modeOf(folder.file("committed")), c.mode);
+        TempFile placed(folder.path(), "qbr", c.permissions);
+        placed.commitAsNew(folder.file("placed"));
+        EXPECT_EQ(modeOf(folder.file("placed")), c.mode);
     }
-    ::umask(previousMask);
 }
 
 TEST(TempFile, FolderThatDoesNotExistIsReportedWithTheSystemReason) {
