@@ -7,6 +7,9 @@
 #include "tests/support/ArchiveCheck.h"
 #include "tests/support/FakeConsoleView.h"
 #include "tests/support/FileSizeLimit.h"
+#ifndef _WIN32
+#include "tests/support/FuseShare.h"
+#endif
 #include "tests/support/HistoryFile.h"
 #include "tests/support/StandinServer.h"
 #include "tests/support/TemporaryFolder.h"
@@ -246,6 +249,22 @@ TEST_F(BackupJobTest, NetworkCopyFollowsTheTicksAndNeverOverwrites) {
     }
     EXPECT_TRUE(host.messages().empty());
 }
+
+#ifndef _WIN32 // FUSE
+TEST_F(BackupJobTest, ANetworkShareThatTakesNoModesGetsItsCopyAllTheSame) {
+    testing::FuseShare share;
+    KORVANE_SKIP_WITHOUT_FUSE_SHARE(share);
+    view.networkCopy = true;
+    view.networkFolderText = share.path() + "/";
+    EXPECT_EQ(job.RunBackup("SALES", view.backupFolderText), 0);
+    EXPECT_TRUE(host.messages().empty()) << host.messages()[0];
+    const std::string copy = share.file("SALES/SALES" + kStamp + ".zip");
+    EXPECT_EQ(readBytes(copy), readBytes(archive("SALES")));
+    EXPECT_THAT(onlyDetails(), ::testing::HasSubstr("; retea=copiata " + copy));
+    EXPECT_EQ(entriesOf(share.path() + "/SALES"), Names{"SALES" + kStamp + ".zip"})
+        << "no temporary file left";
+}
+#endif
 
 TEST_F(BackupJobTest, NetworkChoicesAreReadWhenTheNetworkStepComes) {
     const std::string laterFolder = folder.file("later") + "/";
