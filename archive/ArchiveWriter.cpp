@@ -11,7 +11,7 @@ namespace korvane {
 
 ArchiveWriter::ArchiveWriter(const std::string& folder, const std::string& archivePath)
     : m_archivePath(archivePath)
-    , m_file(folder, "qbr", NewFilePermissions::Backup) {}
+    , m_file(folder, kTempFilePrefix, NewFilePermissions::Backup) {}
 
 void ArchiveWriter::write(std::string_view bytes) {
     try {

@@ -84,7 +84,7 @@ bool copyFileWithoutOverwrite(const std::string& source, const std::string& targ
     if (input < 0)
         throw FileError("Cannot open", source, errno);
     try {
-        TempFile copy(parentFolder(target), ".korvane-", permissions);
+        TempFile copy(parentFolder(target), kTempFilePrefix, permissions);
         bool kernelCopy = true;
         do {
             if (betweenBlocks)

@@ -60,7 +60,7 @@ bool copyFileWithoutOverwrite(const std::string& source, const std::string& targ
     if (fileExists(target))
         return false; // no need to copy what cannot be placed
     FileReader input(source);
-    TempFile copy(parentFolder(target), ".korvane-", permissions);
+    TempFile copy(parentFolder(target), kTempFilePrefix, permissions);
     std::string block(1 << 20, '\0');
     for (;;) {
         if (betweenBlocks)
