@@ -5,17 +5,20 @@
 #include "platform/FileReader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace korvane {
 
-ArchiveWriter::ArchiveWriter(const std::string& folder, const std::string& archivePath)
+ArchiveWriter::ArchiveWriter(const std::string& folder, const std::string& archivePath,
+                             OutputSeam seam)
     : m_archivePath(archivePath)
-    , m_file(folder, kTempFilePrefix, NewFilePermissions::Backup) {}
+    , m_file(folder, kTempFilePrefix, NewFilePermissions::Backup)
+    , m_seam(std::move(seam)) {}
 
 void ArchiveWriter::write(std::string_view bytes) {
     try {
-        m_file.write(bytes);
+        m_file.write(m_seam ? m_seam(m_position, bytes) : bytes);
     } catch (const FileError&) {
         throw ZipFailure{kErrorWriting, m_archivePath};
     }
@@ -24,7 +27,33 @@ void ArchiveWriter::write(std::string_view bytes) {
 
 void ArchiveWriter::writeAt(std::uint64_t position, std::string_view bytes) {
     try {
-        m_file.writeAt(position, bytes);
+        m_file.writeAt(position, m_seam ? m_seam(position, bytes) : bytes);
+    } catch (const FileError&) {
+        throw ZipFailure{kErrorWriting, m_archivePath};
+    }
+}
+
+void ArchiveWriter::writeChecked(std::string_view bytes) {
+    const std::uint64_t start = m_position;
+    write(bytes);
+    checkWritten(start, bytes);
+}
+
+void ArchiveWriter::writeCheckedAt(std::uint64_t position, std::string_view bytes) {
+    writeAt(position, bytes);
+    checkWritten(position, bytes);
+}
+
+void ArchiveWriter::checkWritten(std::uint64_t position, std::string_view bytes) const {
+    std::string back(bytes.size(), '\0');
+    if (readBack(position, back.data(), back.size()) != bytes.size() ||
+        std::memcmp(back.data(), bytes.data(), bytes.size()) != 0)
+        throw ZipFailure{kErrorWriting, m_archivePath};
+}
+
+std::size_t ArchiveWriter::readBack(std::uint64_t position, char* buffer, std::size_t count) const {
+    try {
+        return m_file.readAt(position, buffer, count);
     } catch (const FileError&) {
         throw ZipFailure{kErrorWriting, m_archivePath};
     }
@@ -44,7 +73,7 @@ void ArchiveWriter::copyFrom(FileReader& source, std::uint64_t offset, std::uint
         }
         if (got != wanted)
             throw ZipFailure{kErrorReading, source.path()};
-        write(std::string_view(block.data(), got));
+        writeChecked(std::string_view(block.data(), got));
         offset += got;
         length -= got;
     }

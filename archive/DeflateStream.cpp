@@ -4,8 +4,8 @@
 
 namespace korvane {
 
-DeflateStream::DeflateStream(int level)
-    : m_output(kOutputBufferSize, '\0') {
+DeflateStream::DeflateStream(int level, std::size_t outputBufferSize)
+    : m_output(outputBufferSize, '\0') {
     constexpr int kRawWindowBits = -15;
     constexpr int kMemoryLevel = 8;
     if (deflateInit2(&m_stream, level, Z_DEFLATED, kRawWindowBits, kMemoryLevel,
@@ -22,14 +22,14 @@ void DeflateStream::run(std::string_view input, int flush, const Sink& sink) {
     m_stream.avail_in = static_cast<uInt>(input.size());
     for (;;) {
         m_stream.next_out = reinterpret_cast<Bytef*>(m_output.data() + m_pending);
-        m_stream.avail_out = static_cast<uInt>(kOutputBufferSize - m_pending);
+        m_stream.avail_out = static_cast<uInt>(m_output.size() - m_pending);
         const int status = deflate(&m_stream, flush);
         if (status == Z_STREAM_ERROR)
             throw std::runtime_error("zlib refused the Deflate input");
-        m_pending = kOutputBufferSize - m_stream.avail_out;
+        m_pending = m_output.size() - m_stream.avail_out;
         const bool done = status == Z_STREAM_END ||
                           (flush != Z_FINISH && m_stream.avail_in == 0 && m_stream.avail_out != 0);
-        if (m_pending == kOutputBufferSize || (done && flush != Z_NO_FLUSH && m_pending > 0)) {
+        if (m_pending == m_output.size() || (done && flush != Z_NO_FLUSH && m_pending > 0)) {
             sink(std::string_view(m_output.data(), m_pending));
             m_pending = 0;
         }

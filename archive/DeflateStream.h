@@ -9,14 +9,14 @@
 namespace korvane {
 
 // A raw Deflate stream (no zlib header or checksum, 32 KiB window, memory level 8, default
-// strategy) that hands its output on in pieces of at most kOutputBufferSize bytes.
+// strategy) that hands its output on in pieces of at most outputBufferSize bytes.
 class DeflateStream {
 public:
     using Sink = std::function<void(std::string_view)>;
     static constexpr std::size_t kOutputBufferSize = 131070;
 
     // level: 0 to 9, or -1 for zlib's default (6).
-    explicit DeflateStream(int level);
+    explicit DeflateStream(int level, std::size_t outputBufferSize = kOutputBufferSize);
     ~DeflateStream();
     DeflateStream(const DeflateStream&) = delete;
     DeflateStream& operator=(const DeflateStream&) = delete;

@@ -2,14 +2,15 @@
 
 #include "archive/ArchiveWriter.h"
 #include "archive/DeflateStream.h"
+#include "archive/EntryCheck.h"
 #include "archive/ParallelDeflate.h"
 #include "archive/SourceReader.h"
 #include "archive/ZipRecords.h"
+#include "platform/WorkerThreads.h"
 
 #include <zlib.h>
 
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace korvane {
@@ -56,24 +57,41 @@ EntryData writeStreamed(SourceReader& source, int level, ArchiveWriter& archive)
     return {zip::kMethodDeflated, crc, archive.position() - start};
 }
 
-EntryData writeOnEveryCore(SourceReader& source, int level, ArchiveWriter& archive) {
+// Data written on one thread is checked as one part, by one plain inflate.
+void checkWhole(const EntryData& data, std::uint64_t start, SourceReader& source,
+                ArchiveWriter& archive) {
+    const EntryCheck::Part whole{start, data.compressedSize, 0, source.size(), true};
+    EntryCheck check;
+    if (data.method == zip::kMethodStored)
+        check.checkStored(archive, source, whole);
+    else
+        check.checkDeflated(archive, source, whole);
+}
+
+EntryData writeOnOneThread(SourceReader& source, int level, ArchiveWriter& archive, bool check) {
     const std::uint64_t start = archive.position();
-    ParallelDeflate deflate(level, std::thread::hardware_concurrency());
-    const std::uint32_t crc =
-        deflate.compress(source, [&](std::string_view piece) { archive.write(piece); });
+    const EntryData data = source.size() <= kSmallFileLimit ? writeSmall(source, level, archive)
+                                                            : writeStreamed(source, level, archive);
+    if (check)
+        checkWhole(data, start, source, archive);
+    return data;
+}
+
+EntryData writeOnEveryCore(SourceReader& source, int level, ArchiveWriter& archive, bool check) {
+    const std::uint64_t start = archive.position();
+    ParallelDeflate deflate(level, workerThreadCount());
+    const std::uint32_t crc = deflate.compress(source, archive, check);
     return {zip::kMethodDeflated, crc, archive.position() - start};
 }
 
 } // namespace
 
-EntryData writeEntryData(SourceReader& source, int level, ArchiveWriter& archive) {
+EntryData writeEntryData(SourceReader& source, int level, ArchiveWriter& archive, bool check) {
     if (source.size() == 0)
         return {zip::kMethodStored, 0, 0};
-    if (source.size() <= kSmallFileLimit)
-        return writeSmall(source, level, archive);
-    if (level == 0)
-        return writeStreamed(source, level, archive);
-    return writeOnEveryCore(source, level, archive);
+    if (source.size() <= kSmallFileLimit || level == 0)
+        return writeOnOneThread(source, level, archive, check);
+    return writeOnEveryCore(source, level, archive, check);
 }
 
 } // namespace korvane

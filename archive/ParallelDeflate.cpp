@@ -1,13 +1,13 @@
 #include "archive/ParallelDeflate.h"
 
+#include "archive/ArchiveWriter.h"
 #include "archive/DeflateStream.h"
 #include "archive/SourceReader.h"
+#include "platform/WorkerThreads.h"
 
 #include <zlib.h>
 
 #include <algorithm>
-#include <exception>
-#include <optional>
 #include <string>
 #include <system_error>
 
@@ -15,12 +15,19 @@ namespace korvane {
 namespace {
 
 constexpr std::size_t kWindowSize = 32 * 1024;
+// The pieces only go on into the block's own output: a small buffer serves.
+constexpr std::size_t kPieceSize = 16 * 1024;
 
 } // namespace
 
 struct ParallelDeflate::Block {
+    // Room for the output of incompressible data from the start: growing it block by block
+    // would leave freed buffers behind on every thread.
+    Block() { output.reserve(compressBound(kBlockSize) + 64); }
+
     std::vector<char> input = std::vector<char>(kBlockSize);
     std::size_t size = 0;
+    std::uint64_t from = 0; // where the block begins in the source
     std::string dictionary;
     bool last = false;
     std::string output;
@@ -49,23 +56,28 @@ ParallelDeflate::~ParallelDeflate() {
         std::lock_guard lock(m_mutex);
         m_stopping = true;
     }
-    m_blockReady.notify_all();
+    m_workReady.notify_all();
     for (std::thread& thread : m_threads)
         thread.join();
 }
 
 void ParallelDeflate::work() {
-    std::optional<DeflateStream> stream; // started with the first block, where its error can go
+    runAtBackgroundPriority();
+    // Started with the first task, where their errors can go.
+    std::optional<DeflateStream> stream;
+    std::optional<EntryCheck> check;
     for (;;) {
-        Block* block = nullptr;
-        {
-            std::unique_lock lock(m_mutex);
-            m_blockReady.wait(lock, [&] { return m_stopping || !m_queue.empty(); });
-            if (m_stopping)
-                return;
-            block = m_queue.front();
-            m_queue.pop_front();
+        std::unique_lock lock(m_mutex);
+        m_workReady.wait(lock, [&] { return m_stopping || !m_checks.empty() || !m_queue.empty(); });
+        if (m_stopping)
+            return;
+        if (!m_checks.empty()) {
+            runCheck(lock, check);
+            continue;
         }
+        Block* block = m_queue.front();
+        m_queue.pop_front();
+        lock.unlock();
         try {
             const std::string_view input(block->input.data(), block->size);
             const auto collect = [&](std::string_view piece) {
@@ -74,7 +86,7 @@ void ParallelDeflate::work() {
             block->crc = static_cast<std::uint32_t>(crc32(
                 0, reinterpret_cast<const Bytef*>(input.data()), static_cast<uInt>(input.size())));
             if (!stream)
-                stream.emplace(m_level);
+                stream.emplace(m_level, kPieceSize);
             stream->restart(block->dictionary);
             if (block->last)
                 stream->finish(input, collect);
@@ -83,12 +95,33 @@ void ParallelDeflate::work() {
         } catch (...) {
             block->error = std::current_exception();
         }
-        {
-            std::lock_guard lock(m_mutex);
-            block->done = true;
-        }
-        m_blockDone.notify_all();
+        lock.lock();
+        block->done = true;
+        lock.unlock();
+        m_progress.notify_all();
     }
+}
+
+void ParallelDeflate::runCheck(std::unique_lock<std::mutex>& lock,
+                               std::optional<EntryCheck>& check) {
+    const EntryCheck::Part part = m_checks.front();
+    m_checks.pop_front();
+    ++m_checksRunning;
+    lock.unlock();
+    std::exception_ptr error;
+    try {
+        if (!check)
+            check.emplace();
+        check->checkDeflated(*m_checkedArchive, *m_checkedSource, part);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    lock.lock();
+    --m_checksRunning;
+    if (error && !m_checkError)
+        m_checkError = error;
+    lock.unlock();
+    m_progress.notify_all();
 }
 
 void ParallelDeflate::submit(Block& block) {
@@ -99,25 +132,48 @@ void ParallelDeflate::submit(Block& block) {
         std::lock_guard lock(m_mutex);
         m_queue.push_back(&block);
     }
-    m_blockReady.notify_one();
+    m_workReady.notify_one();
 }
 
-void ParallelDeflate::awaitDone(Block& block) {
+void ParallelDeflate::awaitDeflated(Block& block) {
     std::unique_lock lock(m_mutex);
-    m_blockDone.wait(lock, [&] { return block.done; });
+    m_progress.wait(lock, [&] { return block.done || m_checkError; });
+    if (m_checkError)
+        std::rethrow_exception(m_checkError); // no use going on
     if (block.error)
         std::rethrow_exception(block.error);
 }
 
-std::uint32_t ParallelDeflate::compress(SourceReader& source, const Sink& sink) {
+void ParallelDeflate::submitCheck(const EntryCheck::Part& part) {
+    {
+        std::lock_guard lock(m_mutex);
+        m_checks.push_back(part);
+    }
+    m_workReady.notify_one();
+}
+
+void ParallelDeflate::awaitChecks() {
+    std::unique_lock lock(m_mutex);
+    m_progress.wait(lock,
+                    [&] { return (m_checks.empty() && m_checksRunning == 0) || m_checkError; });
+    if (m_checkError)
+        std::rethrow_exception(m_checkError);
+}
+
+std::uint32_t ParallelDeflate::compress(SourceReader& source, ArchiveWriter& archive, bool check) {
+    m_checkedSource = &source;
+    m_checkedArchive = &archive;
     std::uint32_t crc = 0;
     std::uint64_t submitted = 0;
     std::uint64_t written = 0;
     std::uint64_t read = 0;
     const auto writeOldest = [&] {
         Block& block = *m_blocks[written++ % m_blocks.size()];
-        awaitDone(block);
-        sink(block.output);
+        awaitDeflated(block);
+        const std::uint64_t position = archive.position();
+        archive.write(block.output);
+        if (check)
+            submitCheck({position, block.output.size(), block.from, block.size, block.last});
         crc = static_cast<std::uint32_t>(
             crc32_combine(crc, block.crc, static_cast<z_off_t>(block.size)));
     };
@@ -126,6 +182,7 @@ std::uint32_t ParallelDeflate::compress(SourceReader& source, const Sink& sink) 
         if (submitted - written == m_blocks.size())
             writeOldest();
         Block& block = *m_blocks[submitted % m_blocks.size()];
+        block.from = read;
         block.size = source.readBlock(block.input.data(), block.input.size());
         read += block.size;
         block.last = read == source.size();
@@ -140,6 +197,8 @@ std::uint32_t ParallelDeflate::compress(SourceReader& source, const Sink& sink) 
     }
     while (written < submitted)
         writeOldest();
+    if (check)
+        awaitChecks();
     return crc;
 }
 

@@ -19,15 +19,19 @@ std::size_t SourceReader::readBlock(char* buffer, std::size_t capacity) {
     if (wanted == 0)
         return 0;
     m_beforeBlock();
+    readAt(m_done, buffer, wanted);
+    m_done += wanted;
+    return wanted;
+}
+
+void SourceReader::readAt(std::uint64_t position, char* buffer, std::size_t count) const {
     std::size_t got = 0;
     try {
-        got = m_file.read(buffer, wanted);
+        got = m_file.readAt(position, buffer, count);
     } catch (const FileError&) {
     }
-    if (got != wanted)
+    if (got != count)
         throw ZipFailure{kErrorReading, m_file.path()};
-    m_done += got;
-    return got;
 }
 
 } // namespace korvane

@@ -19,6 +19,9 @@ public:
     std::uint64_t size() const { return m_size; }
     // Fills buffer with up to capacity bytes; 0 once the whole size has been read.
     std::size_t readBlock(char* buffer, std::size_t capacity);
+    // Reads the file afresh at position, for checks on any thread: count bytes, or a ZipFailure
+    // like readBlock's.
+    void readAt(std::uint64_t position, char* buffer, std::size_t count) const;
 
 private:
     FileReader& m_file;

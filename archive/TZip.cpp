@@ -79,11 +79,6 @@ public:
     int run(const std::string& archivePath, const std::string& filePath);
 
 private:
-    struct NewEntry {
-        std::string centralHeader;
-        AddedEntry added;
-    };
-
     int fail(int code, const std::string& fileName) {
         m_reports.push_back({code, fileName});
         return 0;
@@ -91,8 +86,9 @@ private:
     std::string archivePathOf(const std::string& path) const;
     int levelFor(const std::string& name) const;
     void checkpoint() { m_zip.m_host.longOperationCheckpoint(); }
-    std::optional<NewEntry> writeNewEntry(ArchiveWriter& writer, const std::string& filePath,
-                                          const zip::StoredName& name, const FileStatus& file);
+    // The new entry's central header; nothing when the file could not be read.
+    std::optional<std::string> writeNewEntry(ArchiveWriter& writer, const std::string& filePath,
+                                             const zip::StoredName& name, const FileStatus& file);
 
     TZip& m_zip;
     std::vector<ZipFailure>& m_reports;
@@ -118,7 +114,7 @@ int TZip::Operation::run(const std::string& archivePath, const std::string& file
     std::optional<ArchiveWriter> writer;
     if (folderExists(folder)) {
         try {
-            writer.emplace(folder, archive);
+            writer.emplace(folder, archive, m_zip.m_outputSeam);
         } catch (const FileError&) {
             return 0; // the folder does not accept files
         }
@@ -168,25 +164,24 @@ int TZip::Operation::run(const std::string& archivePath, const std::string& file
             entry.centralHeader, entry.storedName, entry.centralExtra, entry.comment,
             entry.uncompressedSize, entry.compressedSize, offset);
     }
-    const std::optional<NewEntry> added = writeNewEntry(*writer, filePath, name, *file);
+    const std::optional<std::string> added = writeNewEntry(*writer, filePath, name, *file);
     if (!added)
         return 0;
-    centralDirectory += added->centralHeader;
+    centralDirectory += *added;
 
     const std::uint64_t directoryOffset = writer->position();
-    writer->write(centralDirectory);
-    writer->write(zip::endRecords(directory.entries().size() + 1, directoryOffset,
-                                  centralDirectory.size(), directory.comment()));
+    writer->writeChecked(centralDirectory);
+    writer->writeChecked(zip::endRecords(directory.entries().size() + 1, directoryOffset,
+                                         centralDirectory.size(), directory.comment()));
     oldArchive.reset();
     writer->commit();
-    m_zip.m_lastAdded = added->added;
     return 1;
 }
 
-std::optional<TZip::Operation::NewEntry> TZip::Operation::writeNewEntry(ArchiveWriter& writer,
-                                                                        const std::string& filePath,
-                                                                        const zip::StoredName& name,
-                                                                        const FileStatus& file) {
+std::optional<std::string> TZip::Operation::writeNewEntry(ArchiveWriter& writer,
+                                                          const std::string& filePath,
+                                                          const zip::StoredName& name,
+                                                          const FileStatus& file) {
     std::optional<FileReader> source;
     try {
         source.emplace(filePath);
@@ -204,7 +199,7 @@ std::optional<TZip::Operation::NewEntry> TZip::Operation::writeNewEntry(ArchiveW
     EntryData data;
     try {
         SourceReader reader(*source, file.size, [this] { checkpoint(); });
-        data = writeEntryData(reader, levelFor(name.bytes), writer);
+        data = writeEntryData(reader, levelFor(name.bytes), writer, m_zip.m_verifyNewEntry);
     } catch (const ZipFailure& failure) {
         if (failure.code != kErrorReading)
             throw;
@@ -217,13 +212,12 @@ std::optional<TZip::Operation::NewEntry> TZip::Operation::writeNewEntry(ArchiveW
         fields.flags |= effortOf(m_zip.DeflateType).flags;
     fields.crc32 = data.crc32;
     fields.compressedSize = data.compressedSize;
-    writer.writeAt(offset, zip::localHeader(fields, name.bytes, zip64));
+    writer.writeCheckedAt(offset, zip::localHeader(fields, name.bytes, zip64));
     // A Unix host's readers take the file's mode from the upper half.
     std::uint32_t attributes = file.attributes & kStoredAttributeMask;
     if (name.host == zip::kHostUnix)
         attributes |= file.mode << 16;
-    return NewEntry{zip::newCentralHeader(fields, name.bytes, name.host, attributes, offset),
-                    {zip::readableName(name), file.size, data.crc32}};
+    return zip::newCentralHeader(fields, name.bytes, name.host, attributes, offset);
 }
 
 TZip::TZip(Host& host)
@@ -234,7 +228,6 @@ std::optional<FileStatus> TZip::statusOf(const std::string& path) const {
 }
 
 int TZip::CompressFile(const std::string& archivePath, const std::string& filePath) {
-    m_lastAdded.reset();
     std::vector<ZipFailure> reports;
     int added = 0;
     try {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "archive/ZipEntry.h"
+#include "archive/ArchiveWriter.h"
 #include "platform/FileStatus.h"
 
 #include <cstdint>
@@ -16,8 +16,8 @@ class Host;
 enum class TDeflateType { dtDeflateS, dtDeflateF, dtDeflateN, dtDeflateX };
 
 // Adds one file to a ZIP archive, keeping the entries the archive already holds. The new archive
-// is built beside the old one and takes its place in one step, so a failure leaves the old
-// archive as it was.
+// is built beside the old one, read back, and takes its place in one step only when every byte
+// of it is as meant, so a failure leaves the old archive as it was.
 class TZip {
 public:
     using ErrorHandler =
@@ -27,11 +27,12 @@ public:
     virtual ~TZip() = default;
 
     // The number of files added: 1, or 0 for every failure (reported to OnError). Never throws.
-    // The work runs as the host's long operation.
+    // 1 means that the archive in place holds the file: its new entry, read back from the new
+    // archive and inflated, gave the file's bytes. The work runs as the host's long operation.
     int CompressFile(const std::string& archivePath, const std::string& filePath);
 
-    // What the last call that returned 1 added.
-    std::optional<AddedEntry> lastAdded() const { return m_lastAdded; }
+    // Tests stand a faulty disk between the writer and the new archive.
+    void setOutputSeam(ArchiveWriter::OutputSeam seam) { m_outputSeam = std::move(seam); }
 
     // Called on the caller's thread, after the work, once for each failure in order.
     ErrorHandler OnError;
@@ -48,12 +49,16 @@ public:
 protected:
     // Where the writer learns a file's attributes, size and time.
     virtual std::optional<FileStatus> statusOf(const std::string& path) const;
+    // Whether the new entry's data is read back and compared with the file before the archive
+    // is replaced. Only the benchmark leaves it out, to measure what the check costs.
+    void setVerifyNewEntry(bool verify) { m_verifyNewEntry = verify; }
 
 private:
     class Operation;
 
     Host& m_host;
-    std::optional<AddedEntry> m_lastAdded;
+    ArchiveWriter::OutputSeam m_outputSeam;
+    bool m_verifyNewEntry = true;
 };
 
 } // namespace korvane

@@ -195,16 +195,4 @@ const ZipEntry* ZipDirectory::findIgnoringCase(const std::string& name) const {
     return nullptr;
 }
 
-bool archiveListsEntry(const std::string& archivePath, const AddedEntry& wanted) {
-    try {
-        const ZipDirectory directory = ZipDirectory::read(archivePath);
-        for (const ZipEntry& entry : directory.entries())
-            if (entry.name == wanted.name && entry.uncompressedSize == wanted.size &&
-                entry.crc32 == wanted.crc32)
-                return true;
-    } catch (const std::exception&) {
-    }
-    return false;
-}
-
 } // namespace korvane

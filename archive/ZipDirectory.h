@@ -34,8 +34,4 @@ private:
     std::string m_comment;
 };
 
-// Whether the archive on disk, read afresh, lists an entry with exactly this name, size and
-// CRC-32. Never throws: an unreadable or damaged archive lists nothing.
-bool archiveListsEntry(const std::string& archivePath, const AddedEntry& entry);
-
 } // namespace korvane

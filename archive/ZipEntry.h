@@ -24,13 +24,4 @@ struct ZipEntry {
     std::string comment;
 };
 
-// What an archive must list for a file to count as packed.
-struct AddedEntry {
-    std::string name; // UTF-8
-    std::uint64_t size = 0;
-    std::uint32_t crc32 = 0;
-
-    bool operator==(const AddedEntry&) const = default;
-};
-
 } // namespace korvane

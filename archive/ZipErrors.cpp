@@ -25,6 +25,8 @@ std::string zipErrorText(int code) {
         return "Required event not assigned";
     case kErrorUnsupportedMethod:
         return "Unsupported compression method";
+    case kErrorDataMismatch:
+        return "archive data does not match the backup file";
     default:
         return {};
     }

@@ -18,6 +18,8 @@ enum ZipErrorCode : int {
     kErrorRequiredEvent = 25270,
     kErrorUnsupportedMethod = 25326,
     kErrorNothingToDoAlso = 26859, // a second code with the same text
+    // Ours: the new entry, read back and inflated, differs from the file it was made from.
+    kErrorDataMismatch = 25900,
 };
 
 // The text that goes with a code; empty for a code that is not the writer's.

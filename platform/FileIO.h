@@ -31,6 +31,11 @@ bool copyFileWithoutOverwrite(const std::string& source, const std::string& targ
                               NewFilePermissions permissions,
                               const std::function<void()>& betweenBlocks = {});
 
+// Whether the two files hold the same bytes, read afresh from each; betweenBlocks runs before
+// each block compared. Throws FileError when either cannot be read.
+bool sameContent(const std::string& first, const std::string& second,
+                 const std::function<void()>& betweenBlocks = {});
+
 // Removes the file at path; throws FileError when it cannot, also when there is none.
 void removeFile(const std::string& path);
 

@@ -17,7 +17,8 @@ public:
 
     // Reads up to count bytes at the current position; fewer only at the end of the file.
     std::size_t read(char* buffer, std::size_t count);
-    // The same at an absolute position, leaving the current one where it is.
+    // The same at an absolute position, leaving the current one where it is. Several threads may
+    // read this way at once, as long as none reads at the current position meanwhile.
     std::size_t readAt(std::uint64_t position, char* buffer, std::size_t count);
     std::uint64_t size() const;
     const std::string& path() const { return m_path; }

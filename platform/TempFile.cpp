@@ -6,8 +6,10 @@
 #include "platform/Paths.h"
 
 #include <algorithm>
+#include <chrono>
 #include <random>
 #include <string_view>
+#include <system_error>
 
 namespace korvane {
 namespace {
@@ -50,6 +52,36 @@ std::string TempFile::uniqueName() const {
     for (char& c : suffix)
         c = kAlphabet[pick(generator)];
     return pathIn(m_folder, m_prefix + suffix);
+}
+
+// The disk's own cache is emptied only by a flush; one that runs meanwhile on another thread
+// leaves little for the flush before the commit.
+void TempFile::flushInTheBackground() {
+    if (m_flush.valid() && m_flush.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return;
+    awaitBackgroundFlush();
+    const int descriptor = m_descriptor;
+    try {
+        m_flush = std::async(std::launch::async, [descriptor] { return syncToDisk(descriptor); });
+    } catch (const std::system_error&) {
+        // No thread to spare: the flush before the commit does all of it.
+    }
+}
+
+// A failure is kept for the commit: the system reports it only once.
+void TempFile::awaitBackgroundFlush() {
+    if (!m_flush.valid())
+        return;
+    if (const int error = m_flush.get(); error != 0 && m_flushError == 0)
+        m_flushError = error;
+}
+
+void TempFile::flushToDisk(const std::string& target) {
+    awaitBackgroundFlush();
+    if (m_flushError != 0)
+        throw FileError("Cannot write", target, m_flushError);
+    if (const int error = syncToDisk(m_descriptor); error != 0)
+        throw FileError("Cannot write", target, error);
 }
 
 } // namespace korvane

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
+#include <future>
 #include <string>
 #include <string_view>
 
@@ -38,6 +40,9 @@ public:
     // Writes at an absolute position without moving the current one.
     void writeAt(std::uint64_t position, std::string_view bytes);
     std::uint64_t size() const;
+    // Reads up to count bytes at an absolute position, fewer only at the end of the file. Safe
+    // from any thread while another writes elsewhere in the file. Throws FileError.
+    std::size_t readAt(std::uint64_t position, char* buffer, std::size_t count) const;
 
     // Flushes the content to disk and renames it over target in one step. Throws FileError; on
     // failure the target is left as it was and the temporary file is removed.
@@ -58,6 +63,12 @@ private:
     // Each system's side: removes the file unless a writer holds it.
     static void removeUnlessHeld(const std::string& path);
     bool placeWithoutReplacing(const std::string& target);
+    void flushInTheBackground();
+    void awaitBackgroundFlush();
+    // Waits for a flush in the background, then flushes everything; throws what either met.
+    void flushToDisk(const std::string& target);
+    // The system's own flush of the file's data and metadata: 0, or the reason it failed.
+    static int syncToDisk(int descriptor);
     std::string uniqueName() const;
     void discard();
 
@@ -67,6 +78,8 @@ private:
     int m_descriptor = -1;
     std::uint64_t m_written = 0;      // bytes written at the current position
     std::uint64_t m_writebackEnd = 0; // where the disk writes already started reach
+    std::future<int> m_flush;         // a flush that runs while writing goes on: its errno
+    int m_flushError = 0;
 };
 
 } // namespace korvane

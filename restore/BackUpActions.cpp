@@ -1,6 +1,5 @@
 #include "restore/BackUpActions.h"
 
-#include "archive/VerifiedCompress.h"
 #include "common/BackupCommands.h"
 #include "platform/FileError.h"
 #include "platform/FileIO.h"
@@ -94,8 +93,8 @@ bool BackUpActions::packAndRemove(const std::string& backupFile) {
     HistoryEntry& entry = m_frame.entry();
     const std::string archive = ArchivePathFor(backupFile, m_clock.localNow());
     m_packingErrors.clear();
-    const bool packed = entry.timed(
-        "arhivare", m_clock, [&] { return CompressFileVerified(m_zip, archive, backupFile); });
+    const bool packed = entry.timed("arhivare", m_clock,
+                                    [&] { return m_zip.CompressFile(archive, backupFile) == 1; });
     m_host.processPendingMessages();
     if (!packed) {
         entry.fail(m_packingErrors.failureText(backupFile, archive));

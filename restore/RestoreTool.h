@@ -45,6 +45,7 @@ public:
     bool busy() const { return m_busy; }
 
     SqlConnection& connection() { return m_connection; }
+    TZip& zip() { return m_zip; }
 
 private:
     void run(const std::function<void()>& action);

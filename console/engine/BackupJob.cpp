@@ -1,6 +1,5 @@
 #include "console/engine/BackupJob.h"
 
-#include "archive/VerifiedCompress.h"
 #include "common/BackupCommands.h"
 #include "common/ClosesAtEnd.h"
 #include "common/DatabaseState.h"
@@ -133,7 +132,7 @@ int BackupJob::packAndRemove(const std::string& backupFile, const std::string& a
     m_packingErrors.clear();
     m_entry.addFileSize("bak_octeti", backupFile);
     if (!m_entry.timed("arhivare", m_clock,
-                       [&] { return CompressFileVerified(m_zip, archivePath, backupFile); })) {
+                       [&] { return m_zip.CompressFile(archivePath, backupFile) == 1; })) {
         failWith(m_packingErrors.failureText(backupFile, archivePath));
         return -1;
     }
@@ -186,15 +185,40 @@ NetworkCopyResult BackupJob::CopyToNetwork(const std::string& archivePath,
     }
     const std::string target = networkFolder + fileNameOf(archivePath);
     bool copied = false;
+    bool same = false;
+    std::string reason;
     try {
-        copied = m_host.runLong([&] {
-            return copyFileWithoutOverwrite(archivePath, target, NewFilePermissions::Backup,
-                                            [this] { m_host.longOperationCheckpoint(); });
+        const auto betweenBlocks = [this] {
+            m_host.longOperationCheckpoint();
+        };
+        // The copy is closed before it is read back: Windows keeps writers out of a file being
+        // read.
+        m_host.runLong([&] {
+            copied = copyFileWithoutOverwrite(archivePath, target, NewFilePermissions::Backup,
+                                              betweenBlocks);
         });
-    } catch (const FileError& failure) {
-        // A failed copy stops here without a message; the local archive stays.
-        return {false, std::string("esuata (") + failure.what() + ")"};
+        if (copied)
+            m_host.runLong([&] {
+                same = sameContent(archivePath, target, betweenBlocks);
+            });
+    } catch (const FileError& copyError) {
+        reason = copyError.what();
     }
+    if (copied && !same) {
+        // The copy is ours, and not a copy of the archive.
+        std::string outcome =
+            reason.empty() ? "the copy does not read back as the archive" : reason;
+        try {
+            removeFile(target);
+            outcome += "; the copy was removed";
+        } catch (const FileError& failure) {
+            outcome += std::string("; the copy stays: ") + failure.what();
+        }
+        return {false, "esuata (" + outcome + ")"};
+    }
+    // A failed copy stops here without a message; the local archive stays.
+    if (!reason.empty())
+        return {false, "esuata (" + reason + ")"};
     if (!copied)
         return {false, "exista deja " + target};
     if (!m_view.networkOnlyTicked())

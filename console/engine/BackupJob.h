@@ -37,13 +37,15 @@ public:
               const Clock& clock, JobHistory& history);
 
     // 0 when the archive holds the backup and the .bak is gone, -1 otherwise (also for a database
-    // passed over). The .bak is removed only when the archive on disk verifiably holds it.
+    // passed over). The .bak is removed only when the archive writer has read its new entry back
+    // and found the backup's bytes.
     int RunBackup(const std::string& dbName, const std::string& backupFolder,
                   BackupRequest request);
     // A scheduled backup.
     int RunBackup(const std::string& dbName, const std::string& backupFolder) override;
     // Copies the archive into networkFolder (created when missing) unless a file of its name is
-    // there; removes the local archive after a copy when "Bak numai in retea" is ticked.
+    // there, and reads the copy back: a copy that differs from the archive is removed. Removes
+    // the local archive after a good copy when "Bak numai in retea" is ticked.
     NetworkCopyResult CopyToNetwork(const std::string& archivePath,
                                     const std::string& networkFolder);
 

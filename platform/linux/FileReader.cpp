@@ -1,6 +1,7 @@
 #include "platform/FileReader.h"
 
 #include "platform/FileError.h"
+#include "platform/linux/ReadFully.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -8,26 +9,6 @@
 #include <unistd.h>
 
 namespace korvane {
-namespace {
-
-// Repeats a read call until count bytes have come or the file ends.
-template <typename ReadSome>
-std::size_t readFully(const std::string& path, std::size_t count, ReadSome readSome) {
-    std::size_t done = 0;
-    while (done < count) {
-        const ssize_t got = readSome(done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            throw FileError("Cannot read", path, errno);
-        if (got == 0)
-            break;
-        done += static_cast<std::size_t>(got);
-    }
-    return done;
-}
-
-} // namespace
 
 FileReader::FileReader(const std::string& path)
     : m_path(path) {
@@ -46,13 +27,13 @@ FileReader::~FileReader() {
 }
 
 std::size_t FileReader::read(char* buffer, std::size_t count) {
-    return readFully(m_path, count, [&](std::size_t done) {
+    return readFully("Cannot read", m_path, count, [&](std::size_t done) {
         return ::read(m_descriptor, buffer + done, count - done);
     });
 }
 
 std::size_t FileReader::readAt(std::uint64_t position, char* buffer, std::size_t count) {
-    return readFully(m_path, count, [&](std::size_t done) {
+    return readFully("Cannot read", m_path, count, [&](std::size_t done) {
         return ::pread(m_descriptor, buffer + done, count - done,
                        static_cast<off_t>(position + done));
     });

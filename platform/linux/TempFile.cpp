@@ -2,6 +2,7 @@
 
 #include "platform/FileError.h"
 #include "platform/ServerFolders.h"
+#include "platform/linux/ReadFully.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -67,15 +68,17 @@ void writeAll(std::string_view bytes, const std::string& folder, WriteSome write
 
 // A large file gets its pages on their way to the disk while it is still written, so that the
 // flush before the commit does not wait for all of them at once.
-void startWritebackOfWhatWasWritten(int descriptor, std::uint64_t written,
+// True when it took a step.
+bool startWritebackOfWhatWasWritten(int descriptor, std::uint64_t written,
                                     std::uint64_t& writebackEnd) {
     constexpr std::uint64_t kWritebackStep = 8 * 1024 * 1024;
     if (written - writebackEnd < 2 * kWritebackStep)
-        return;
+        return false;
     const std::uint64_t end = written - kWritebackStep;
     ::sync_file_range(descriptor, static_cast<off_t>(writebackEnd),
                       static_cast<off_t>(end - writebackEnd), SYNC_FILE_RANGE_WRITE);
     writebackEnd = end;
+    return true;
 }
 
 // Gives an unnamed file a name of its own, so that it can be renamed over another.
@@ -119,6 +122,10 @@ void TempFile::removeUnlessHeld(const std::string& path) {
     ::close(descriptor);
 }
 
+int TempFile::syncToDisk(int descriptor) {
+    return ::fsync(descriptor) == 0 ? 0 : errno;
+}
+
 TempFile::TempFile(const std::string& folder, const std::string& prefix,
                    NewFilePermissions permissions)
     : m_folder(folder.empty() ? "." : folder)
@@ -151,6 +158,7 @@ TempFile::~TempFile() {
 }
 
 void TempFile::discard() {
+    awaitBackgroundFlush();
     if (m_descriptor >= 0)
         ::close(m_descriptor);
     m_descriptor = -1;
@@ -164,7 +172,8 @@ void TempFile::write(std::string_view bytes) {
         return ::write(m_descriptor, rest.data(), rest.size());
     });
     m_written += bytes.size();
-    startWritebackOfWhatWasWritten(m_descriptor, m_written, m_writebackEnd);
+    if (startWritebackOfWhatWasWritten(m_descriptor, m_written, m_writebackEnd))
+        flushInTheBackground();
 }
 
 void TempFile::writeAt(std::uint64_t position, std::string_view bytes) {
@@ -181,11 +190,17 @@ std::uint64_t TempFile::size() const {
     return static_cast<std::uint64_t>(status.st_size);
 }
 
+std::size_t TempFile::readAt(std::uint64_t position, char* buffer, std::size_t count) const {
+    return readFully("Cannot read a temporary file in", m_folder, count, [&](std::size_t done) {
+        return ::pread(m_descriptor, buffer + done, count - done,
+                       static_cast<off_t>(position + done));
+    });
+}
+
 void TempFile::commitAs(const std::string& target) {
     try {
         keepPermissionsOf(target, m_descriptor);
-        if (::fsync(m_descriptor) != 0)
-            throw FileError("Cannot write", target, errno);
+        flushToDisk(target);
         if (m_namedPath.empty())
             m_namedPath =
                 linkUnderUniqueName(m_descriptor, m_folder, [this] { return uniqueName(); });
@@ -230,8 +245,7 @@ bool TempFile::placeWithoutReplacing(const std::string& target) {
 bool TempFile::commitAsNew(const std::string& target) {
     bool placed = false;
     try {
-        if (::fsync(m_descriptor) != 0)
-            throw FileError("Cannot write", target, errno);
+        flushToDisk(target);
         placed = placeWithoutReplacing(target);
     } catch (...) {
         discard();

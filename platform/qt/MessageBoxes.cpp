@@ -2,6 +2,8 @@
 
 #include <QMessageBox>
 
+#include <utility>
+
 namespace korvane {
 namespace {
 
@@ -9,6 +11,7 @@ struct Script {
     bool active = false;
     QList<bool> answers;
     QList<MessageBoxes::Shown> shown;
+    std::function<void()> whileOpen;
 };
 
 Script& script() {
@@ -22,6 +25,8 @@ bool MessageBoxes::record(Kind kind, const QString& title, const QString& text) 
     Script& s = script();
     const bool answer = kind == Kind::Question && !s.answers.isEmpty() && s.answers.takeFirst();
     s.shown.append({kind, title, text, answer});
+    if (const auto action = std::exchange(s.whileOpen, nullptr))
+        action();
     return answer;
 }
 
@@ -66,6 +71,10 @@ void MessageBoxes::scriptForTests() {
 
 void MessageBoxes::queueAnswer(bool yes) {
     script().answers.append(yes);
+}
+
+void MessageBoxes::whileNextBoxIsOpen(std::function<void()> action) {
+    script().whileOpen = std::move(action);
 }
 
 const QList<MessageBoxes::Shown>& MessageBoxes::shown() {

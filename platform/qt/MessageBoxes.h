@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace korvane {
@@ -32,6 +33,9 @@ public:
     // answers (No when none is queued).
     static void scriptForTests();
     static void queueAnswer(bool yes);
+    // What the operator does while the next box is open (the program's other windows, the tray
+    // menu and the timers work meanwhile); runs once.
+    static void whileNextBoxIsOpen(std::function<void()> action);
     static const QList<Shown>& shown();
     static QStringList shownTexts();
     static void clearShown();

@@ -59,15 +59,27 @@ std::size_t FileReader::read(char* buffer, std::size_t count) {
 }
 
 std::size_t FileReader::readAt(std::uint64_t position, char* buffer, std::size_t count) {
+    // Each read names its place, so that checks on other threads may read the file meanwhile;
+    // the current position is put back for read.
     const HANDLE file = handleOf(m_descriptor);
     const std::uint64_t current = positionOf(file);
-    moveTo(file, position);
     std::size_t done = 0;
-    try {
-        done = read(buffer, count);
-    } catch (...) {
-        moveTo(file, current);
-        throw;
+    while (done < count) {
+        const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(count - done, 1u << 30));
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>(position + done);
+        at.OffsetHigh = static_cast<DWORD>((position + done) >> 32);
+        DWORD got = 0;
+        if (!::ReadFile(file, buffer + done, wanted, &got, &at)) {
+            if (::GetLastError() == ERROR_HANDLE_EOF)
+                break;
+            const int reason = windows::lastErrorNumber();
+            moveTo(file, current);
+            throw FileError("Cannot read", m_path, reason);
+        }
+        if (got == 0)
+            break;
+        done += got;
     }
     moveTo(file, current);
     return done;

@@ -33,6 +33,25 @@ void writeAll(std::string_view bytes, const std::string& folder, WriteSome write
 constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                   FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
+// Other threads read the file back while it is written: every write and read says where it goes,
+// so that none of them moves the position another relies on.
+OVERLAPPED at(std::uint64_t position) {
+    OVERLAPPED where{};
+    where.Offset = static_cast<DWORD>(position);
+    where.OffsetHigh = static_cast<DWORD>(position >> 32);
+    return where;
+}
+
+void writeAllAt(HANDLE file, std::uint64_t position, std::string_view bytes,
+                const std::string& folder) {
+    writeAll(bytes, folder,
+             [file, position](std::string_view rest, std::uint64_t done, DWORD& written) {
+                 OVERLAPPED where = at(position + done);
+                 return ::WriteFile(file, rest.data(), static_cast<DWORD>(rest.size()), &written,
+                                    &where) != 0;
+             });
+}
+
 void keepAttributesOf(const std::wstring& target, const std::wstring& replacement) {
     const DWORD existing = ::GetFileAttributesW(target.c_str());
     if (existing == INVALID_FILE_ATTRIBUTES)
@@ -46,6 +65,10 @@ void keepAttributesOf(const std::wstring& target, const std::wstring& replacemen
 // A writer opens its file without sharing, so the system refuses to delete one still held.
 void TempFile::removeUnlessHeld(const std::string& path) {
     ::DeleteFileW(windows::widePath(path).c_str());
+}
+
+int TempFile::syncToDisk(int descriptor) {
+    return ::FlushFileBuffers(handleOf(descriptor)) ? 0 : windows::lastErrorNumber();
 }
 
 TempFile::TempFile(const std::string& folder, const std::string& prefix, NewFilePermissions)
@@ -76,6 +99,7 @@ TempFile::~TempFile() {
 }
 
 void TempFile::discard() {
+    awaitBackgroundFlush();
     if (m_descriptor != -1)
         ::CloseHandle(handleOf(m_descriptor));
     m_descriptor = -1;
@@ -85,27 +109,38 @@ void TempFile::discard() {
 }
 
 void TempFile::write(std::string_view bytes) {
-    writeAll(bytes, m_folder, [this](std::string_view rest, std::uint64_t, DWORD& written) {
-        return ::WriteFile(handleOf(m_descriptor), rest.data(), static_cast<DWORD>(rest.size()),
-                           &written, nullptr) != 0;
-    });
+    writeAllAt(handleOf(m_descriptor), m_written, bytes, m_folder);
     m_written += bytes.size();
+    // A large file is flushed while it is still written, so that the flush before the commit
+    // does not wait for all of it at once.
+    constexpr std::uint64_t kFlushStep = 8 * 1024 * 1024;
+    if (m_written - m_writebackEnd >= 2 * kFlushStep) {
+        m_writebackEnd = m_written - kFlushStep;
+        flushInTheBackground();
+    }
 }
 
 void TempFile::writeAt(std::uint64_t position, std::string_view bytes) {
-    // A positioned write moves the file pointer: the current position is put back after it.
-    const HANDLE file = handleOf(m_descriptor);
-    LARGE_INTEGER current{};
-    ::SetFilePointerEx(file, LARGE_INTEGER{}, &current, FILE_CURRENT);
-    writeAll(bytes, m_folder,
-             [file, position](std::string_view rest, std::uint64_t done, DWORD& written) {
-                 OVERLAPPED at{};
-                 at.Offset = static_cast<DWORD>(position + done);
-                 at.OffsetHigh = static_cast<DWORD>((position + done) >> 32);
-                 return ::WriteFile(file, rest.data(), static_cast<DWORD>(rest.size()), &written,
-                                    &at) != 0;
-             });
-    ::SetFilePointerEx(file, current, nullptr, FILE_BEGIN);
+    writeAllAt(handleOf(m_descriptor), position, bytes, m_folder);
+}
+
+std::size_t TempFile::readAt(std::uint64_t position, char* buffer, std::size_t count) const {
+    std::size_t done = 0;
+    while (done < count) {
+        const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(count - done, 1u << 30));
+        OVERLAPPED where = at(position + done);
+        DWORD got = 0;
+        if (!::ReadFile(handleOf(m_descriptor), buffer + done, wanted, &got, &where)) {
+            if (::GetLastError() == ERROR_HANDLE_EOF)
+                break;
+            throw FileError("Cannot read a temporary file in", m_folder,
+                            windows::lastErrorNumber());
+        }
+        if (got == 0)
+            break;
+        done += got;
+    }
+    return done;
 }
 
 std::uint64_t TempFile::size() const {
@@ -118,8 +153,7 @@ std::uint64_t TempFile::size() const {
 
 void TempFile::commitAs(const std::string& target) {
     try {
-        if (!::FlushFileBuffers(handleOf(m_descriptor)))
-            throw FileError("Cannot write", target, windows::lastErrorNumber());
+        flushToDisk(target);
         ::CloseHandle(handleOf(m_descriptor));
         m_descriptor = -1;
         const std::wstring from = windows::widePath(m_namedPath);
@@ -151,8 +185,7 @@ bool TempFile::placeWithoutReplacing(const std::string& target) {
 bool TempFile::commitAsNew(const std::string& target) {
     bool placed = false;
     try {
-        if (!::FlushFileBuffers(handleOf(m_descriptor)))
-            throw FileError("Cannot write", target, windows::lastErrorNumber());
+        flushToDisk(target);
         ::CloseHandle(handleOf(m_descriptor));
         m_descriptor = -1;
         placed = placeWithoutReplacing(target);

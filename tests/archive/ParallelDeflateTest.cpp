@@ -1,12 +1,22 @@
 #include "archive/ParallelDeflate.h"
 
+#include "archive/ArchiveWriter.h"
 #include "archive/SourceReader.h"
+#include "archive/ZipErrors.h"
+#include "platform/FileIO.h"
 #include "platform/FileReader.h"
 #include "tests/archive/ArchiveTesting.h"
+#include "tests/support/FaultyDisk.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <stdexcept>
 #ifndef _WIN32
 #include <sys/resource.h>
@@ -42,15 +52,18 @@ struct Packed {
     std::uint32_t crc;
 };
 
-Packed pack(const std::string& content, unsigned threads, const std::string& path,
-            int level = Z_DEFAULT_COMPRESSION) {
-    testing::writeBytes(path, content);
-    FileReader file(path);
+// Packs content, through an archive in folder and its checks, and reads the stream back.
+Packed pack(const std::string& content, unsigned threads, testing::TemporaryFolder& folder,
+            int level = Z_DEFAULT_COMPRESSION, ArchiveWriter::OutputSeam seam = {}) {
+    testing::writeBytes(folder.file("input"), content);
+    FileReader file(folder.file("input"));
     SourceReader source(file, content.size(), [] {});
+    ArchiveWriter archive(folder.path(), folder.file("packed.zip"), std::move(seam));
     ParallelDeflate deflate(level, threads);
     Packed packed;
-    packed.crc =
-        deflate.compress(source, [&](std::string_view piece) { packed.deflated += piece; });
+    packed.crc = deflate.compress(source, archive, true);
+    packed.deflated.resize(archive.position());
+    packed.deflated.resize(archive.readBack(0, packed.deflated.data(), packed.deflated.size()));
     return packed;
 }
 
@@ -62,7 +75,7 @@ TEST(ParallelDeflate, PiecesFormOneStreamOfTheInputWithItsCrc) {
         for (const std::size_t size : sizes) {
             SCOPED_TRACE(std::to_string(threads) + " threads, " + std::to_string(size) + " bytes");
             const std::string content = mixed.substr(0, size);
-            const Packed packed = pack(content, threads, folder.file("input"));
+            const Packed packed = pack(content, threads, folder);
             EXPECT_TRUE(inflateRaw(packed.deflated, content.size()) == content);
             EXPECT_EQ(packed.crc, testing::crcOf(content));
         }
@@ -77,33 +90,99 @@ TEST(ParallelDeflate, EachBlockReachesBackIntoTheOneBefore) {
     while (content.size() < 6 * kBlock)
         content += noise;
     testing::TemporaryFolder folder;
-    const Packed packed = pack(content, 4, folder.file("input"));
+    const Packed packed = pack(content, 4, folder);
     const std::size_t blocks = content.size() / kBlock;
     EXPECT_LT(packed.deflated.size(), noise.size() * blocks);
     EXPECT_TRUE(inflateRaw(packed.deflated, content.size()) == content);
 }
 
-TEST(ParallelDeflate, SinkFailureStopsTheWorkAndComesThrough) {
+TEST(ParallelDeflate, WriteFailureStopsTheWorkAndComesThrough) {
     testing::TemporaryFolder folder;
-    const std::string content = randomBytes(8 * kBlock);
-    testing::writeBytes(folder.file("input"), content);
-    FileReader file(folder.file("input"));
-    SourceReader source(file, content.size(), [] {});
-    ParallelDeflate deflate(Z_DEFAULT_COMPRESSION, 4);
     int pieces = 0;
-    EXPECT_THROW(deflate.compress(source,
-                                  [&](std::string_view) {
-                                      if (++pieces == 2)
-                                          throw std::runtime_error("disk full");
-                                  }),
+    const auto failingDisk = [&](std::uint64_t, std::string_view bytes) {
+        if (++pieces == 2)
+            throw std::runtime_error("disk full");
+        return bytes;
+    };
+    EXPECT_THROW(pack(randomBytes(8 * kBlock), 4, folder, Z_DEFAULT_COMPRESSION, failingDisk),
                  std::runtime_error);
 }
+
+// Every block is read back and inflated: a fault in the first, a middle or the last block, and
+// a block that ends short of its last byte, are found.
+TEST(ParallelDeflate, ABlockThatDoesNotReadBackAsItsInputFailsTheCompression) {
+    using Fault = testing::FaultyDisk::Fault;
+    const std::string content = compressibleBytes(4 * kBlock + 1000);
+    testing::TemporaryFolder folder;
+    const std::string good = pack(content, 3, folder).deflated;
+    struct Case {
+        const char* what;
+        Fault fault;
+        std::uint64_t at;
+    };
+    const Case cases[] = {
+        {"first byte", Fault::DamagedByte, 0},
+        {"a middle byte", Fault::DamagedByte, good.size() / 2},
+        {"last byte of the stream", Fault::DamagedByte, good.size() - 1},
+        {"a write cut short", Fault::ShortWrite, good.size() / 3},
+        {"the last write one byte short", Fault::ShortWrite, good.size() - 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::FaultyDisk disk(c.fault, c.at);
+        try {
+            pack(content, 3, folder, Z_DEFAULT_COMPRESSION, disk.seam());
+            ADD_FAILURE() << "the fault went through";
+        } catch (const ZipFailure& failure) {
+            EXPECT_EQ(failure.code, kErrorDataMismatch);
+        }
+        EXPECT_TRUE(disk.struck());
+    }
+}
+
+#ifndef _WIN32 // nice values per thread, as Linux keeps them
+// The nice value of each of the process's threads, by thread id.
+std::map<std::string, int> niceOfThreads() {
+    std::map<std::string, int> nice;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream file(task.path() / "stat");
+        const std::string stat((std::istreambuf_iterator<char>(file)), {});
+        std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+        std::string field;
+        for (int i = 0; i < 17; ++i) // from the state (field 3) to the nice value (field 19)
+            fields >> field;
+        nice[task.path().filename().string()] = std::stoi(field);
+    }
+    return nice;
+}
+
+TEST(ParallelDeflate, WorkersRunAtBackgroundPriorityAndTheCallerAsItWas) {
+    errno = 0;
+    const int callerNice = ::getpriority(PRIO_PROCESS, 0);
+    if (callerNice > 9)
+        GTEST_SKIP() << "the tests run at a nice value that leaves no room below";
+    std::map<std::string, int> seen;
+    const auto watch = [&](std::uint64_t, std::string_view bytes) {
+        seen = niceOfThreads();
+        return bytes;
+    };
+    testing::TemporaryFolder folder;
+    pack(compressibleBytes(3 * kBlock), 4, folder, Z_DEFAULT_COMPRESSION, watch);
+    EXPECT_EQ(seen.at(std::to_string(::gettid())), callerNice);
+    const auto lowered = std::count_if(seen.begin(), seen.end(), [&](const auto& thread) {
+        return thread.second == callerNice + 10;
+    });
+    EXPECT_EQ(lowered, 4);
+}
+
+#endif
 
 #ifndef _WIN32 // a limit on the threads of one user, as Linux sets it
 // Runs in a child: packs the file as a user with no other processes who may start only one
 // thread besides its first, and exits 0 when the stream holds the content.
 [[noreturn]] void packUnderAThreadLimit(const std::string& path, const std::string& content) {
     FileReader file(path);
+    ArchiveWriter archive(parentFolder(path), path + ".zip"); // open before the user changes
     const uid_t unused = 40000 + static_cast<uid_t>(::getpid() % 20000);
     rlimit oneThreadMore{};
     oneThreadMore.rlim_cur = oneThreadMore.rlim_max = 2;
@@ -112,8 +191,9 @@ TEST(ParallelDeflate, SinkFailureStopsTheWorkAndComesThrough) {
         ::_exit(3);
     SourceReader source(file, content.size(), [] {});
     ParallelDeflate deflate(Z_DEFAULT_COMPRESSION, 4);
-    std::string deflated;
-    deflate.compress(source, [&](std::string_view piece) { deflated += piece; });
+    deflate.compress(source, archive, true);
+    std::string deflated(archive.position(), '\0');
+    archive.readBack(0, deflated.data(), deflated.size());
     ::_exit(inflateRaw(deflated, content.size()) == content ? 0 : 1);
 }
 
@@ -132,8 +212,7 @@ TEST(ParallelDeflate, GoesOnWithTheThreadsThatCouldStart) {
 TEST(ParallelDeflate, AWorkerThatCannotStartItsStreamFailsTheCompression) {
     testing::TemporaryFolder folder;
     const int refusedLevel = 42;
-    EXPECT_THROW(pack(compressibleBytes(2 * kBlock), 2, folder.file("input"), refusedLevel),
-                 std::runtime_error);
+    EXPECT_THROW(pack(compressibleBytes(2 * kBlock), 2, folder, refusedLevel), std::runtime_error);
 }
 
 } // namespace

@@ -20,6 +20,13 @@ using testing::ZipBench;
 
 constexpr std::uint64_t kLargeSize = (std::uint64_t{1} << 32) + 100000;
 
+// The size that the archive's directory lists for an entry; 0 when it lists none of that name.
+std::uint64_t listedSize(const std::string& archive, const std::string& name) {
+    const ZipDirectory directory = ZipDirectory::read(archive);
+    const ZipEntry* entry = directory.findIgnoringCase(name);
+    return entry ? entry->uncompressedSize : 0;
+}
+
 // A file over 4 GiB that takes no disk space but for a few marked blocks.
 void makeSparseFile(const std::string& path) {
     const int descriptor = ::open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
@@ -45,16 +52,13 @@ TEST(TZipLargeFile, FileOver4GiBGetsZip64SizesThatEveryReaderUnderstands) {
     EXPECT_EQ(field32(bytes, 22), 0xFFFFFFFFu);
     EXPECT_EQ(field16(bytes, 28), 20); // the Zip64 block: both sizes
     EXPECT_EQ(field16(bytes, 30 + 7), 0x0001);
-    const auto added = bench.zip.lastAdded();
-    ASSERT_TRUE(added);
-    EXPECT_EQ(added->size, kLargeSize);
-    EXPECT_TRUE(archiveListsEntry(archive, *added));
+    EXPECT_EQ(listedSize(archive, "BIG.bak"), kLargeSize);
 
     // Kept with its Zip64 block when another file joins it; the readers check both at once.
     const std::string small = bench.folder.file("SMALL.bak");
     testing::writeBytes(small, testing::compressibleBytes(10000));
     ASSERT_EQ(bench.zip.CompressFile(archive, small), 1);
-    EXPECT_TRUE(archiveListsEntry(archive, *added));
+    EXPECT_EQ(listedSize(archive, "BIG.bak"), kLargeSize);
     EXPECT_TRUE(archiveHolds(archive, {{"BIG.bak", bak}, {"SMALL.bak", small}}));
 }
 

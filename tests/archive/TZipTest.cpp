@@ -6,6 +6,7 @@
 #include "platform/DosDateTime.h"
 #include "tests/archive/ArchiveTesting.h"
 #include "tests/support/ArchiveCheck.h"
+#include "tests/support/FaultyDisk.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/ProgramRun.h"
 
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,9 +88,6 @@ TEST(TZip, NewArchiveHoldsOneRecordItsCentralHeaderAndTheEndRecord) {
     EXPECT_EQ(field32(bytes, end + 12), 46 + name.size());
     EXPECT_EQ(field32(bytes, end + 16), directory);
 
-    const AddedEntry added{name, content.size(), testing::crcOf(content)};
-    EXPECT_EQ(bench.zip.lastAdded(), added);
-    EXPECT_TRUE(archiveListsEntry(archive, added));
     EXPECT_TRUE(archiveHolds(archive, {{name, bak}}));
     EXPECT_TRUE(bench.reports.empty());
     EXPECT_EQ(bench.host.longOperations(), 1);
@@ -236,6 +235,32 @@ TEST(TZip, EffortSetsTheFlagsAndArchiveTypesAreStoredAtLevelZero) {
     }
 }
 
+// Data written on one thread is read back too: stored, deflated in memory, or streamed at level 0.
+TEST(TZip, DataWrittenOnOneThreadThatDoesNotReadBackIsNeverCommitted) {
+    struct Case {
+        const char* fileName;
+        std::string content;
+    };
+    const Case cases[] = {
+        {"stored.bin", randomBytes(10)},
+        {"small.bin", std::string(100, 'A')},
+        {"streamed.ZIP", compressibleBytes(300000)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fileName);
+        ZipBench bench;
+        const std::string file = bench.folder.file(c.fileName);
+        writeBytes(file, c.content);
+        testing::FaultyDisk disk(testing::FaultyDisk::Fault::DamagedByte,
+                                 30 + std::string(c.fileName).size() + 2);
+        bench.zip.setOutputSeam(disk.seam());
+        EXPECT_EQ(bench.zip.CompressFile(bench.folder.file("data.zip"), file), 0);
+        EXPECT_TRUE(disk.struck());
+        EXPECT_EQ(bench.codes(), std::vector<int>{25900});
+        EXPECT_EQ(bench.folder.entries(), std::vector<std::string>{c.fileName});
+    }
+}
+
 TEST(TZip, ArchivePathWithoutExtensionGetsZip) {
     ZipBench bench;
     const std::string file = bench.folder.file("BAZA.BAK");
@@ -274,7 +299,6 @@ TEST(TZip, BackslashesOfANameAreStoredAsSlashes) {
     writeBytes(file, compressibleBytes(500));
     const std::string archive = bench.folder.file("baze.zip");
     ASSERT_EQ(bench.zip.CompressFile(archive, file), 1);
-    EXPECT_EQ(bench.zip.lastAdded()->name, "BAZE/SALES.bak");
     EXPECT_TRUE(archiveHolds(archive, {{"BAZE/SALES.bak", file}}));
 }
 
@@ -317,7 +341,6 @@ TEST(TZip, SameNameInAnyLetterCaseLeavesTheArchiveAsItWas) {
         writeBytes(second, c.content);
         testing::setLastWrite(second, kBackupTime);
         EXPECT_EQ(bench.zip.CompressFile(archive, second), 0);
-        EXPECT_FALSE(bench.zip.lastAdded());
         EXPECT_EQ(readBytes(archive), before);
         EXPECT_EQ(bench.codes(), c.codes);
         EXPECT_EQ(bench.reports.back().text, "Nothing to do");
@@ -571,8 +594,12 @@ protected:
     }
 
     static std::string zipText(int code) {
-        return code == 25136 ? "Error writing to file"
-                             : "Error reading file or unexpected end of file";
+        const std::map<int, std::string> texts = {
+            {25136, "Error writing to file"},
+            {25236, "Error reading file or unexpected end of file"},
+            {25900, "archive data does not match the backup file"},
+        };
+        return texts.at(code);
     }
 
     ZipBench m_bench;
@@ -605,6 +632,43 @@ TEST_F(TZipFailingUpdate, FileCutShortWhileItIsRead) {
     };
     EXPECT_EQ(m_bench.zip.CompressFile(m_archive, m_bak), 0);
     expectOldArchiveIntact(25236, m_bak);
+}
+
+// A disk that spoils what the writer writes: every record of the new archive is read back before
+// it replaces the old one, the new entry's data by inflating it.
+TEST_F(TZipFailingUpdate, DataThatDoesNotReadBackAsWrittenIsNeverCommitted) {
+    using Fault = testing::FaultyDisk::Fault;
+    ASSERT_EQ(m_bench.zip.CompressFile(m_archive, m_bak), 1); // where a good run puts things
+    const std::string good = readBytes(m_archive);
+    writeBytes(m_archive, m_before);
+    m_bench.reports.clear();
+    const std::uint64_t newHeader = field32(m_before, m_before.size() - 6);
+    const std::uint64_t newData = newHeader + 30 + std::string("SECOND.bak").size();
+    const std::uint64_t directory = field32(good, good.size() - 6);
+    struct Case {
+        const char* what;
+        Fault fault;
+        std::uint64_t at;
+        int passOver;
+        int code;
+    };
+    const Case cases[] = {
+        {"a kept record, damaged", Fault::DamagedByte, newHeader / 2, 0, 25136},
+        {"a kept record, cut short", Fault::ShortWrite, newHeader / 2, 0, 25136},
+        {"the new header as rewritten, damaged", Fault::DamagedByte, newHeader + 14, 1, 25136},
+        {"the new data, damaged", Fault::DamagedByte, (newData + directory) / 2, 0, 25900},
+        {"the new data, cut short", Fault::ShortWrite, (newData + directory) / 2, 0, 25900},
+        {"the central directory, damaged", Fault::DamagedByte, directory + 20, 0, 25136},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::FaultyDisk disk(c.fault, c.at, c.passOver);
+        m_bench.zip.setOutputSeam(disk.seam());
+        EXPECT_EQ(m_bench.zip.CompressFile(m_archive, m_bak), 0);
+        EXPECT_TRUE(disk.struck());
+        expectOldArchiveIntact(c.code, m_archive);
+        m_bench.reports.clear();
+    }
 }
 
 } // namespace

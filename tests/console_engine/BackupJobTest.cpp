@@ -6,6 +6,7 @@
 #include "platform/Paths.h"
 #include "tests/support/ArchiveCheck.h"
 #include "tests/support/FakeConsoleView.h"
+#include "tests/support/FaultyDisk.h"
 #include "tests/support/FileSizeLimit.h"
 #ifndef _WIN32
 #include "tests/support/FuseShare.h"
@@ -265,6 +266,82 @@ TEST_F(BackupJobTest, ANetworkShareThatTakesNoModesGetsItsCopyAllTheSame) {
         << "no temporary file left";
 }
 #endif
+
+// A disk that damages the archive as it is written, or drops a byte of it: the job keeps its .bak
+// and makes no archive and no network copy.
+TEST_F(BackupJobTest, ArchiveThatDoesNotReadBackAsTheBackupKeepsTheBak) {
+    using Fault = testing::FaultyDisk::Fault;
+    const Fault faults[] = {Fault::DamagedByte, Fault::ShortWrite};
+    view.networkCopy = true;
+    view.networkOnly = true;
+    for (const Fault fault : faults) {
+        SCOPED_TRACE(fault == Fault::DamagedByte ? "damaged byte" : "short write");
+        testing::FaultyDisk disk(fault, 100000);
+        zip.setOutputSeam(disk.seam());
+        const std::size_t shown = host.messages().size();
+        EXPECT_EQ(job.RunBackup("SALES", view.backupFolderText), -1);
+        EXPECT_TRUE(disk.struck());
+        EXPECT_EQ(readBytes(backupFile("SALES")), readBytes(kept("SALES" + kStamp + ".bak")));
+        EXPECT_FALSE(fs::exists(archive("SALES")));
+        EXPECT_FALSE(fs::exists(folder.file("net")));
+        ASSERT_EQ(host.messages().size(), shown + 1);
+        EXPECT_EQ(host.messages().back(),
+                  "Backup-ul nu a putut fi arhivat (archive data does not match the backup "
+                  "file).\r\nFisierul de backup a fost pastrat:\r\n" +
+                      backupFile("SALES"));
+        const HistoryLines lines = readHistory(history.path());
+        ASSERT_FALSE(lines.empty());
+        EXPECT_THAT(lines.back()[5],
+                    ::testing::HasSubstr("archive data does not match the backup file"));
+        fs::remove(backupFile("SALES"));
+    }
+}
+
+// A network folder that gives back other bytes than were copied, or fewer: the copy is removed
+// and the local archive stays, though "Bak numai in retea" is ticked.
+TEST_F(BackupJobTest, NetworkCopyThatDoesNotReadBackAsTheArchiveIsRemoved) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& copy)> spoil;
+    };
+    const Case cases[] = {
+        {"damaged byte",
+         [](const std::string& copy) {
+             std::string bytes = readBytes(copy);
+             bytes[bytes.size() / 2] ^= 0x10;
+             writeBytes(copy, bytes);
+         }},
+        {"one byte short",
+         [](const std::string& copy) {
+             fs::resize_file(copy, fs::file_size(copy) - 1);
+         }},
+    };
+    view.networkCopy = true;
+    view.networkOnly = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool spoiled = false;
+        host.onLongOperation = [&] {
+            keepCopyOfBackup();
+            if (!spoiled && fs::exists(networkCopy("SALES"))) {
+                c.spoil(networkCopy("SALES")); // once placed, before it is read back
+                spoiled = true;
+            }
+        };
+        EXPECT_EQ(job.RunBackup("SALES", view.backupFolderText), 0);
+        EXPECT_TRUE(spoiled);
+        EXPECT_FALSE(fs::exists(networkCopy("SALES")));
+        EXPECT_TRUE(archiveHoldsBackup(archive("SALES"), "SALES" + kStamp + ".bak"));
+        EXPECT_FALSE(fs::exists(backupFile("SALES")));
+        EXPECT_TRUE(host.messages().empty());
+        const HistoryLines lines = readHistory(history.path());
+        ASSERT_FALSE(lines.empty());
+        EXPECT_THAT(lines.back()[5],
+                    ::testing::EndsWith("; retea=esuata (the copy does not read back as the "
+                                        "archive; the copy was removed)"));
+        fs::remove(archive("SALES"));
+    }
+}
 
 TEST_F(BackupJobTest, NetworkChoicesAreReadWhenTheNetworkStepComes) {
     const std::string laterFolder = folder.file("later") + "/";

@@ -625,31 +625,44 @@ private slots:
 
     void aWayOutDuringAJobEndsTheProgramWhenTheJobHasReturned_data() {
         QTest::addColumn<bool>("endOfSession");
-        QTest::newRow("Iesire") << false;
-        QTest::newRow("end of the session") << true;
+        QTest::addColumn<bool>("whileTheJobsBoxIsOpen");
+        QTest::newRow("Iesire during a command") << false << false;
+        QTest::newRow("end of the session during a command") << true << false;
+        // No long operation runs while the job's own box is open, yet the job is not over.
+        QTest::newRow("Iesire while the job's box is open") << false << true;
     }
 
     void aWayOutDuringAJobEndsTheProgramWhenTheJobHasReturned() {
         QFETCH(bool, endOfSession);
+        QFETCH(bool, whileTheJobsBoxIsOpen);
+        const char* const locked = "The database could not be exclusively locked.";
         ConsoleUnderTest console(server(), {"[BAZE]", "1#SALES,1,0,0,0,0,0,0,0,22,30"});
-        server().setFaults({"delay backup 300"});
+        server().setFaults({whileTheJobsBoxIsOpen ? "fail shrink 5030 " + std::string(locked)
+                                                  : "delay backup 300"});
         TForm1& form = *console.form;
         QSignalSpy ended(&form, &TForm1::programEnded);
         console.select("SALES");
         int endedDuringJob = -1;
-        whileJobRuns(form, [&] {
+        const auto wayOut = [&] {
             if (endOfSession)
                 form.EndSession();
             else
                 form.tray().iesire1->trigger();
             endedDuringJob = ended.count();
-        });
+        };
+        if (whileTheJobsBoxIsOpen)
+            MessageBoxes::whileNextBoxIsOpen(wayOut);
+        else
+            whileJobRuns(form, wayOut);
         console.ui().sbBackup->click();
 
         QCOMPARE(endedDuringJob, 0);
         QCOMPARE(ended.count(), 1);
-        QVERIFY(std::filesystem::exists(console.archiveOf("SALES", "_20060313_223000")));
-        QCOMPARE(MessageBoxes::shownTexts(), QStringList{kSuccess});
+        QCOMPARE(std::filesystem::exists(console.archiveOf("SALES", "_20060313_223000")),
+                 !whileTheJobsBoxIsOpen);
+        const QStringList texts =
+            whileTheJobsBoxIsOpen ? QStringList{locked, kFailure} : QStringList{kSuccess};
+        QCOMPARE(MessageBoxes::shownTexts(), texts);
     }
 
     // The menu.

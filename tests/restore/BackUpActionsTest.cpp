@@ -1,6 +1,7 @@
 // "Back-up", "Shrink" and "Delete" against the stand-in server, with real files and archives.
 #include "tests/restore/RestoreToolTesting.h"
 #include "tests/support/ArchiveCheck.h"
+#include "tests/support/FaultyDisk.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/Umask.h"
 
@@ -162,6 +163,18 @@ TEST_F(BackUpActionsTest, ABackupThatCouldNotBePackedStaysAndTheOperatorIsTold) 
     EXPECT_THAT(line[3], ::testing::HasSubstr("; eroare=Backup-ul nu a putut fi arhivat ("));
     EXPECT_THAT(line[3],
                 ::testing::EndsWith("). | Fisierul de backup a fost pastrat: | " + backupFile));
+}
+
+TEST_F(BackUpActionsTest, ABackupWhoseArchiveDoesNotReadBackAsItStays) {
+    view.databaseText = "SALES";
+    view.zip = true;
+    FaultyDisk disk(FaultyDisk::Fault::DamagedByte, 100000);
+    tool->zip().setOutputSeam(disk.seam());
+    act([&] { tool->sbBackUpClick(); });
+    EXPECT_TRUE(disk.struck());
+    EXPECT_EQ(host.messages(), StringList{"A intervenit o eroare. Verificati parametrii!"});
+    EXPECT_TRUE(holdsBackupOf("SALES"));
+    EXPECT_FALSE(exists(folder.file("BAZA_20060115_143005.zip")));
 }
 
 TEST_F(BackUpActionsTest, AFailedShrinkOrBackupIsShownAndNothingIsSaved) {
