@@ -178,7 +178,8 @@ TEST(TempFile, AWriterRemovesOnlyTheStaleTemporaryFilesOfItsOwnKind) {
     }
     const std::string oldFolder = folder.file(prefix + "folder");
     std::filesystem::create_directory(oldFolder);
-    std::filesystem::last_write_time(oldFolder, longAgo);
+    std::error_code notOnEveryFileSystem;
+    std::filesystem::last_write_time(oldFolder, longAgo, notOnEveryFileSystem);
 
     TempFile writer(folder.path(), kTempFilePrefix, NewFilePermissions::Default);
 
