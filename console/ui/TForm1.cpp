@@ -1,5 +1,6 @@
 #include "console/ui/TForm1.h"
 
+#include "common/NameRefusal.h"
 #include "common/WholeNumber.h"
 #include "console/engine/PlanArea.h"
 #include "platform/qt/ErrorGuard.h"
@@ -260,6 +261,11 @@ void TForm1::ComboBox2Exit() {
 
 void TForm1::sbSaveClick() {
     const TpDataBase plan = planOfControls();
+    // Its line would read back as two at the next start, and the plan would be lost.
+    if (const std::optional<std::string> why = WhyNotInASettingsLine(plan.DbName)) {
+        m_host.showMessage("Planul nu a fost salvat: numele bazei de date " + *why + ".");
+        return;
+    }
     Settings& settings = m_console.settings();
     SetSetting(settings, "CaleBAK", backupFolder());
     SetSetting(settings, "CaleBAKNet", networkFolder());

@@ -419,6 +419,29 @@ private slots:
         QVERIFY(console.iniText().ends_with("\r\n1#SALES,0,0,0,1,0,0,0,0,00,00\r\n"));
     }
 
+    void aPlanIsNeverSavedForANameThatWouldBreakItsLine_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("LF") << "nl\nname";
+        QTest::newRow("CR") << "cr\rname";
+    }
+
+    void aPlanIsNeverSavedForANameThatWouldBreakItsLine() {
+        QFETCH(QString, name);
+        // Read back, its line would be two placeholders and the plan lost.
+        const StandinServer own(StandinOptions{.databases = {"SALES", name.toStdString()}});
+        ConsoleUnderTest console(own, {"[BAZE]"});
+        const std::string before = console.iniText();
+        console.ui().clbDB->findItems(name, Qt::MatchExactly).first()->setCheckState(Qt::Checked);
+        console.select(name);
+        console.ui().cbLuni->setChecked(true);
+        console.ui().sbSave->click();
+        QCOMPARE(console.iniText(), before);
+        QVERIFY(console.form->console().plans().empty());
+        QCOMPARE(MessageBoxes::shownTexts(),
+                 QStringList{"Planul nu a fost salvat: numele bazei de date contine un sfarsit de "
+                             "rand."});
+    }
+
     void aSaveThatCannotBeWrittenIsReportedAndLosesNothing() {
         ConsoleUnderTest console(server(), {"[BAZE]", "1#SALES,1,0,0,0,0,0,0,0,22,30"});
         console.select("SALES");
