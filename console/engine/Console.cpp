@@ -2,6 +2,7 @@
 
 #include "common/ConnectFailure.h"
 #include "common/DefaultSettings.h"
+#include "common/NameRefusal.h"
 #include "common/SqlEncryption.h"
 #include "console/engine/ArchiveRetention.h"
 #include "console/engine/PlanArea.h"
@@ -112,6 +113,11 @@ void Console::BackupInstant(const std::string& dbName) {
 }
 
 void Console::savePlan(const TpDataBase& plan) {
+    // Its line would read back as two at the next start, and the plan would be lost.
+    if (const std::optional<std::string> why = whyNotInASettingsLine(plan.DbName)) {
+        m_host.showMessage("Planul nu a fost salvat: numele bazei de date " + *why + ".");
+        return;
+    }
     SetSetting(m_settings, "CaleBAK", m_view.backupFolder());
     SetSetting(m_settings, "CaleBAKNet", m_view.networkFolder());
     SetSetting(m_settings, "Net", onOff(m_view.networkCopyTicked()));

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFocusEvent>
+#include <QMouseEvent>
 #include <QProcess>
 
 #include <stdexcept>
@@ -47,6 +48,13 @@ bool leavesForAnotherControl(const QEvent* event) {
         return false;
     const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
     return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+}
+
+const QMouseEvent* leftButtonEvent(const QEvent* event, QEvent::Type type) {
+    if (event->type() != type)
+        return nullptr;
+    const auto* mouse = static_cast<const QMouseEvent*>(event);
+    return mouse->button() == Qt::LeftButton ? mouse : nullptr;
 }
 
 } // namespace
@@ -91,8 +99,7 @@ void ConsoleWindow::connectHandlers() {
         if (row >= 0)
             guarded(&ConsoleWindow::clbDBClick);
     });
-    // A click also shows the effect of a tick the mouse has just changed.
-    connect(m_ui.clbDB, &QListWidget::itemClicked, this, handlerSlot(&ConsoleWindow::clbDBClick));
+    m_ui.clbDB->viewport()->installEventFilter(this);
     connect(m_ui.RadioPlanuriItems, &QButtonGroup::idToggled, this, [this](int, bool checked) {
         if (checked)
             guarded(&ConsoleWindow::clbDBClick);
@@ -121,6 +128,8 @@ void ConsoleWindow::connectTray() {
 }
 
 bool ConsoleWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_ui.clbDB->viewport())
+        followDatabaseClick(event);
     if (leavesForAnotherControl(event)) {
         if (watched == m_ui.cbToate)
             guarded(&ConsoleWindow::cbToateExit);
@@ -130,6 +139,23 @@ bool ConsoleWindow::eventFilter(QObject* watched, QEvent* event) {
             guarded(&ConsoleWindow::ComboBox2Exit);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// A press anywhere on an item, its check box included, selects it quietly; the click handler runs
+// once the release has been handled, so that it sees a tick the release has just changed.
+void ConsoleWindow::followDatabaseClick(const QEvent* event) {
+    if (const QMouseEvent* press = leftButtonEvent(event, QEvent::MouseButtonPress)) {
+        QListWidgetItem* item = m_ui.clbDB->itemAt(press->position().toPoint());
+        m_databasePressed = item != nullptr;
+        if (m_databasePressed) {
+            const QSignalBlocker quiet(m_ui.clbDB);
+            m_ui.clbDB->setCurrentItem(item);
+        }
+    } else if (leftButtonEvent(event, QEvent::MouseButtonRelease) && m_databasePressed) {
+        m_databasePressed = false;
+        QMetaObject::invokeMethod(
+            this, [this] { guarded(&ConsoleWindow::clbDBClick); }, Qt::QueuedConnection);
+    }
 }
 
 // The plan editor.

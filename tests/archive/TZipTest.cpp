@@ -9,6 +9,7 @@
 #include "tests/support/FaultyDisk.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/ProgramRun.h"
+#include "tests/support/UndeletableFile.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,6 +50,45 @@ void runShellIn(const std::string& folder, const std::string& command) {
     const testing::ProgramRun run = testing::runProgram(
         {"sh", "-c", "cd '" + testing::pathForPrograms(folder) + "' && " + command});
     ASSERT_EQ(run.exitCode, 0) << command << "\n" << run.output;
+}
+
+// Two writers on one archive, as the console and the restore tool may be in the same second: the
+// entry of the one that commits first stays, the other fails and replaces nothing.
+TEST(TZip, AWriterThatAnotherOvertookReplacesNothing) {
+    for (const bool existed : {false, true}) {
+        SCOPED_TRACE(existed ? "an archive of one entry" : "no archive yet");
+        ZipBench bench;
+        ZipBench other;
+        const std::string archive = bench.folder.file("SALES_20060315_143005.zip");
+        const std::string first = bench.folder.file("FIRST.bak");
+        const std::string second = bench.folder.file("SECOND.bak");
+        writeBytes(first, compressibleBytes(3 * ParallelDeflate::kBlockSize));
+        writeBytes(second, compressibleBytes(3000));
+        std::vector<testing::ExpectedEntry> expected;
+        if (existed) {
+            const std::string oldEntry = bench.folder.file("OTHER.bak");
+            writeBytes(oldEntry, compressibleBytes(3000));
+            ASSERT_EQ(other.zip.CompressFile(archive, oldEntry), 1);
+            expected.push_back({"OTHER.bak", oldEntry});
+        }
+        std::optional<int> otherAdded;
+        bench.host.onPendingMessages = [&] {
+            if (!otherAdded)
+                otherAdded = other.zip.CompressFile(archive, second);
+        };
+
+        const int added = bench.zip.CompressFile(archive, first);
+        ASSERT_TRUE(otherAdded);
+        // Windows may make the other one the loser: it replaces no archive that is being read.
+        EXPECT_EQ(added + *otherAdded, 1);
+        if (added == 0) {
+            EXPECT_EQ(bench.codes(), std::vector<int>{25901});
+        }
+        expected.push_back(added ? testing::ExpectedEntry{"FIRST.bak", first}
+                                 : testing::ExpectedEntry{"SECOND.bak", second});
+        EXPECT_TRUE(archiveHolds(archive, expected));
+        EXPECT_EQ(bench.folder.entries().size(), expected.size() + 2) << "no temporary file left";
+    }
 }
 
 TEST(TZip, NewArchiveHoldsOneRecordItsCentralHeaderAndTheEndRecord) {
@@ -574,23 +615,33 @@ TEST(TZip, FileThatCannotBeOpenedIsReported) {
     EXPECT_TRUE(folder.entries().empty());
 }
 
-// The new archive cannot take its place: the report says why in the system's words, not that the
-// disk is full.
+// The new archive cannot take the old one's place: the report says why in the system's words, not
+// that the disk is full, and the old archive stays.
 TEST(TZip, AFailedReplacementCarriesTheSystemsReason) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a file held on Windows cannot be read either, so the update fails earlier";
+#endif
     ZipBench bench;
-    writeBytes(bench.folder.file("SALES.bak"), compressibleBytes(1000));
+    writeBytes(bench.folder.file("FIRST.bak"), compressibleBytes(1000));
+    writeBytes(bench.folder.file("SALES.bak"), compressibleBytes(2000));
     const std::string archive = bench.folder.file("SALES.zip");
+    ASSERT_EQ(bench.zip.CompressFile(archive, bench.folder.file("FIRST.bak")), 1);
+    const std::string before = readBytes(archive);
+    std::optional<testing::UndeletableFile> held;
     bench.host.onPendingMessages = [&] {
-        std::filesystem::create_directory(archive);
-        writeBytes(archive + "/kept.txt", "x");
+        if (!held)
+            held.emplace(archive);
     };
-    EXPECT_EQ(bench.zip.CompressFile(archive, bench.folder.file("SALES.bak")), 0);
+    const int added = bench.zip.CompressFile(archive, bench.folder.file("SALES.bak"));
+    if (!held->held())
+        GTEST_SKIP() << "no file can be held here";
+    EXPECT_EQ(added, 0);
     ASSERT_EQ(bench.reports.size(), 1u);
     EXPECT_EQ(bench.reports[0].code, 25136);
     const std::string prefix = "Error writing to file: ";
     EXPECT_EQ(bench.reports[0].text.substr(0, prefix.size()), prefix);
     EXPECT_GT(bench.reports[0].text.size(), prefix.size()) << "no reason given";
-    EXPECT_EQ(bench.folder.entries(), (std::vector<std::string>{"SALES.bak", "SALES.zip"}));
+    EXPECT_EQ(readBytes(archive), before);
 }
 
 // An archive with entries, then a failure while the new one is written.
