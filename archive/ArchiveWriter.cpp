@@ -1,5 +1,6 @@
 #include "archive/ArchiveWriter.h"
 
+#include "archive/PackTimeline.h"
 #include "archive/ZipErrors.h"
 #include "platform/FileError.h"
 #include "platform/FileReader.h"
@@ -81,7 +82,9 @@ void ArchiveWriter::copyFrom(FileReader& source, std::uint64_t offset, std::uint
 
 void ArchiveWriter::commit() {
     try {
+        PackTimeline::mark(PackTimeline::Step::FlushStart);
         m_file.commitAs(m_archivePath);
+        PackTimeline::mark(PackTimeline::Step::FlushEnd);
     } catch (const FileError&) {
         throw ZipFailure{kErrorDiskFull, m_archivePath};
     }

@@ -2,6 +2,7 @@
 
 #include "archive/ArchiveWriter.h"
 #include "archive/DeflateStream.h"
+#include "archive/PackTimeline.h"
 #include "archive/SourceReader.h"
 #include "platform/WorkerThreads.h"
 
@@ -17,6 +18,10 @@ namespace {
 constexpr std::size_t kWindowSize = 32 * 1024;
 // The pieces only go on into the block's own output: a small buffer serves.
 constexpr std::size_t kPieceSize = 16 * 1024;
+
+std::int64_t blockNumber(std::uint64_t from) {
+    return static_cast<std::int64_t>(from / ParallelDeflate::kBlockSize);
+}
 
 } // namespace
 
@@ -63,6 +68,7 @@ ParallelDeflate::~ParallelDeflate() {
 
 void ParallelDeflate::work() {
     runAtBackgroundPriority();
+    PackTimeline::mark(PackTimeline::Step::ThreadStart);
     // Started with the first task, where their errors can go.
     std::optional<DeflateStream> stream;
     std::optional<EntryCheck> check;
@@ -78,6 +84,7 @@ void ParallelDeflate::work() {
         Block* block = m_queue.front();
         m_queue.pop_front();
         lock.unlock();
+        PackTimeline::mark(PackTimeline::Step::DeflateStart, blockNumber(block->from));
         try {
             const std::string_view input(block->input.data(), block->size);
             const auto collect = [&](std::string_view piece) {
@@ -95,6 +102,7 @@ void ParallelDeflate::work() {
         } catch (...) {
             block->error = std::current_exception();
         }
+        PackTimeline::mark(PackTimeline::Step::DeflateEnd, blockNumber(block->from));
         lock.lock();
         block->done = true;
         lock.unlock();
@@ -108,6 +116,7 @@ void ParallelDeflate::runCheck(std::unique_lock<std::mutex>& lock,
     m_checks.pop_front();
     ++m_checksRunning;
     lock.unlock();
+    PackTimeline::mark(PackTimeline::Step::CheckStart, blockNumber(part.from));
     std::exception_ptr error;
     try {
         if (!check)
@@ -116,6 +125,7 @@ void ParallelDeflate::runCheck(std::unique_lock<std::mutex>& lock,
     } catch (...) {
         error = std::current_exception();
     }
+    PackTimeline::mark(PackTimeline::Step::CheckEnd, blockNumber(part.from));
     lock.lock();
     --m_checksRunning;
     if (error && !m_checkError)
@@ -168,10 +178,12 @@ std::uint32_t ParallelDeflate::compress(SourceReader& source, ArchiveWriter& arc
     std::uint64_t written = 0;
     std::uint64_t read = 0;
     const auto writeOldest = [&] {
-        Block& block = *m_blocks[written++ % m_blocks.size()];
+        Block& block = *m_blocks[written % m_blocks.size()];
+        PackTimeline::mark(PackTimeline::Step::WaitStart, static_cast<std::int64_t>(written));
         awaitDeflated(block);
         const std::uint64_t position = archive.position();
         archive.write(block.output);
+        PackTimeline::mark(PackTimeline::Step::Write, static_cast<std::int64_t>(written++));
         if (check)
             submitCheck({position, block.output.size(), block.from, block.size, block.last});
         crc = static_cast<std::uint32_t>(
@@ -185,6 +197,7 @@ std::uint32_t ParallelDeflate::compress(SourceReader& source, ArchiveWriter& arc
         block.from = read;
         block.size = source.readBlock(block.input.data(), block.input.size());
         read += block.size;
+        PackTimeline::mark(PackTimeline::Step::Read, static_cast<std::int64_t>(submitted));
         block.last = read == source.size();
         block.dictionary.clear();
         if (previous) {
