@@ -28,10 +28,15 @@ public:
     void finish(std::string_view input, const Sink& sink) { run(input, Z_FINISH, sink); }
     // Starts a new stream that may refer back to dictionary, the bytes that precede its input.
     void restart(std::string_view dictionary);
+    // From here on, with on, input is Huffman coded without looking for repeats: for input with
+    // none to find it is the same size for a fraction of the time. A change ends a Deflate block.
+    void searchRepeats(bool on, const Sink& sink);
 
 private:
     void run(std::string_view input, int flush, const Sink& sink);
 
+    int m_level;
+    int m_strategy = Z_DEFAULT_STRATEGY;
     z_stream m_stream{};
     std::string m_output;
     std::size_t m_pending = 0; // bytes of m_output not yet handed on

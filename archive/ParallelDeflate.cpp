@@ -19,6 +19,74 @@ constexpr std::size_t kWindowSize = 32 * 1024;
 // The pieces only go on into the block's own output: a small buffer serves.
 constexpr std::size_t kPieceSize = 16 * 1024;
 
+// Backups are made of pages; the pages of compressed or encrypted data have no repeats to find.
+constexpr std::size_t kPageSize = 8 * 1024;
+
+// Bytes sampled across the page take nearly every value only when they have no pattern; text,
+// numbers and empty space take far fewer.
+bool looksPatternless(std::string_view page) {
+    constexpr std::size_t kStride = 7; // not a divisor of record sizes, so fields do not line up
+    constexpr unsigned kPatternlessValues = 240;
+    bool seen[256] = {};
+    unsigned values = 0;
+    for (std::size_t i = 0; i < page.size(); i += kStride) {
+        bool& value = seen[static_cast<unsigned char>(page[i])];
+        values += !value;
+        value = true;
+    }
+    return values >= kPatternlessValues;
+}
+
+// Deflate finds repeats at most 32 KiB back: a few samples of the page looked up there tell
+// whether a page without pattern repeats earlier data (a blob stored twice, say).
+bool repeatsEarlierData(std::string_view dictionary, std::string_view input, std::size_t page) {
+    constexpr std::size_t kSamples = 4;
+    constexpr std::size_t kSampleLength = 8;
+    const std::size_t pageSize = std::min(kPageSize, input.size() - page);
+    if (pageSize < kSamples * kSampleLength)
+        return true; // too short to tell
+    for (std::size_t i = 0; i < kSamples; ++i) {
+        const std::size_t at = page + i * (pageSize / kSamples);
+        const std::string_view sample = input.substr(at, kSampleLength);
+        const std::size_t from = at > kWindowSize ? at - kWindowSize : 0;
+        // Only occurrences that start before the sample itself.
+        if (input.substr(from, at - from + kSampleLength - 1).find(sample) !=
+            std::string_view::npos)
+            return true;
+        if (at < kWindowSize &&
+            dictionary.substr(dictionary.size() - std::min(dictionary.size(), kWindowSize - at))
+                    .find(sample) != std::string_view::npos)
+            return true;
+    }
+    return false;
+}
+
+bool worthSearching(std::string_view dictionary, std::string_view input, std::size_t page) {
+    return !looksPatternless(input.substr(page, kPageSize)) ||
+           repeatsEarlierData(dictionary, input, page);
+}
+
+// Deflates the block run by run of pages alike, searching for repeats only where there are some.
+void deflatePages(DeflateStream& stream, std::string_view dictionary, std::string_view input,
+                  bool last, const DeflateStream::Sink& sink) {
+    std::size_t runStart = 0;
+    do {
+        const bool search = input.empty() || worthSearching(dictionary, input, runStart);
+        std::size_t runEnd = std::min(runStart + kPageSize, input.size());
+        while (runEnd < input.size() && worthSearching(dictionary, input, runEnd) == search)
+            runEnd = std::min(runEnd + kPageSize, input.size());
+        stream.searchRepeats(search, sink);
+        const std::string_view run = input.substr(runStart, runEnd - runStart);
+        if (runEnd < input.size())
+            stream.feed(run, sink);
+        else if (last)
+            stream.finish(run, sink);
+        else
+            stream.flush(run, sink);
+        runStart = runEnd;
+    } while (runStart < input.size());
+}
+
 std::int64_t blockNumber(std::uint64_t from) {
     return static_cast<std::int64_t>(from / ParallelDeflate::kBlockSize);
 }
@@ -95,10 +163,7 @@ void ParallelDeflate::work() {
             if (!stream)
                 stream.emplace(m_level, kPieceSize);
             stream->restart(block->dictionary);
-            if (block->last)
-                stream->finish(input, collect);
-            else
-                stream->flush(input, collect);
+            deflatePages(*stream, block->dictionary, input, block->last, collect);
         } catch (...) {
             block->error = std::current_exception();
         }
