@@ -49,8 +49,10 @@ void DeflateStream::restart(std::string_view dictionary) {
         throw std::runtime_error("zlib refused a Deflate dictionary");
 }
 
-void DeflateStream::searchRepeats(bool on, const Sink& sink) {
-    const int strategy = on ? Z_DEFAULT_STRATEGY : Z_HUFFMAN_ONLY;
+void DeflateStream::search(Search what, const Sink& sink) {
+    const int strategy = what == Search::Repeats ? Z_DEFAULT_STRATEGY
+                         : what == Search::Runs  ? Z_RLE
+                                                 : Z_HUFFMAN_ONLY;
     if (strategy == m_strategy)
         return;
     m_stream.avail_in = 0;

@@ -28,9 +28,13 @@ public:
     void finish(std::string_view input, const Sink& sink) { run(input, Z_FINISH, sink); }
     // Starts a new stream that may refer back to dictionary, the bytes that precede its input.
     void restart(std::string_view dictionary);
-    // From here on, with on, input is Huffman coded without looking for repeats: for input with
-    // none to find it is the same size for a fraction of the time. A change ends a Deflate block.
-    void searchRepeats(bool on, const Sink& sink);
+    // What Deflate looks for in the input from here on. A change ends a Deflate block.
+    enum class Search {
+        Repeats, // any earlier string: for most data
+        Runs,    // only the byte before, a fraction of the time: for pages of one byte repeated
+        Nothing, // Huffman coding alone, same size in a fraction of the time: for patternless data
+    };
+    void search(Search what, const Sink& sink);
 
 private:
     void run(std::string_view input, int flush, const Sink& sink);

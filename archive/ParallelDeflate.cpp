@@ -61,21 +61,32 @@ bool repeatsEarlierData(std::string_view dictionary, std::string_view input, std
     return false;
 }
 
-bool worthSearching(std::string_view dictionary, std::string_view input, std::size_t page) {
-    return !looksPatternless(input.substr(page, kPageSize)) ||
-           repeatsEarlierData(dictionary, input, page);
+bool oneByteRepeated(std::string_view page) {
+    return page.substr(1) == page.substr(0, page.size() - 1);
 }
 
-// Deflates the block run by run of pages alike, searching for repeats only where there are some.
+DeflateStream::Search searchFor(std::string_view dictionary, std::string_view input,
+                                std::size_t page) {
+    using Search = DeflateStream::Search;
+    const std::string_view bytes = input.substr(page, kPageSize);
+    if (oneByteRepeated(bytes))
+        return Search::Runs;
+    if (looksPatternless(bytes) && !repeatsEarlierData(dictionary, input, page))
+        return Search::Nothing;
+    return Search::Repeats;
+}
+
+// Deflates the block run by run of pages alike, each searched only for what it may hold.
 void deflatePages(DeflateStream& stream, std::string_view dictionary, std::string_view input,
                   bool last, const DeflateStream::Sink& sink) {
     std::size_t runStart = 0;
     do {
-        const bool search = input.empty() || worthSearching(dictionary, input, runStart);
+        const DeflateStream::Search search =
+            input.empty() ? DeflateStream::Search::Repeats : searchFor(dictionary, input, runStart);
         std::size_t runEnd = std::min(runStart + kPageSize, input.size());
-        while (runEnd < input.size() && worthSearching(dictionary, input, runEnd) == search)
+        while (runEnd < input.size() && searchFor(dictionary, input, runEnd) == search)
             runEnd = std::min(runEnd + kPageSize, input.size());
-        stream.searchRepeats(search, sink);
+        stream.search(search, sink);
         const std::string_view run = input.substr(runStart, runEnd - runStart);
         if (runEnd < input.size())
             stream.feed(run, sink);

@@ -96,21 +96,24 @@ TEST(ParallelDeflate, EachBlockReachesBackIntoTheOneBefore) {
     EXPECT_TRUE(inflateRaw(packed.deflated, content.size()) == content);
 }
 
-// Pages without pattern skip the search for repeats unless they repeat data within reach; the
-// stream changes its way of coding at page edges, across block edges too. A page coded without
-// the search is not indexed either, so its first copy costs its size again; later copies do not.
-TEST(ParallelDeflate, PagesWithoutPatternKeepTheStreamWholeAndRepeatsFound) {
+// Empty pages are searched for runs alone, pages without pattern not at all unless they repeat
+// data within reach; the stream changes its way of coding at page edges, across block edges too. A
+// page coded without the search is not indexed either, so its first copy costs its size again;
+// later copies do not.
+TEST(ParallelDeflate, PagesOfEveryKindFormOneStreamAndKeepTheirRepeats) {
     constexpr std::size_t kPage = 8 * 1024;
     struct Case {
-        const char* pages; // T rows of text, N fresh noise, R the noise page before once more
-        int times;         // the pages over and over: runs across the edges of blocks
-        std::size_t tail;  // bytes of one more text page, cut short
+        // T rows of text, Z empty, N fresh noise, R the noise page before once more
+        const char* pages;
+        int times;        // the pages over and over: runs across the edges of blocks
+        std::size_t tail; // bytes of one more text page, cut short
         std::size_t paidPerNoisePage;
     };
     const Case cases[] = {
         {"TNTNNTTNNNT", 1, 0, 1},
         {"NNNNNNNTTN", 30, 100, 1},
         {"NRTRNRRT", 40, 7, 2},
+        {"ZZTZNZZZTNZ", 30, 5, 1},
     };
     testing::TemporaryFolder folder;
     unsigned seed = 1;
@@ -125,7 +128,9 @@ TEST(ParallelDeflate, PagesWithoutPatternKeepTheStreamWholeAndRepeatsFound) {
                     noise = randomBytes(kPage, seed++);
                     freshNoise += kPage;
                 }
-                content += *page == 'T' ? compressibleBytes(kPage) : noise;
+                content += *page == 'T'   ? compressibleBytes(kPage)
+                           : *page == 'Z' ? std::string(kPage, '\0')
+                                          : noise;
             }
         }
         content += compressibleBytes(c.tail);
