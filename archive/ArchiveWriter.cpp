@@ -14,7 +14,7 @@ namespace korvane {
 ArchiveWriter::ArchiveWriter(const std::string& folder, const std::string& archivePath,
                              OutputSeam seam)
     : m_archivePath(archivePath)
-    , m_file(folder, "qbr", NewFilePermissions::Default)
+    , m_file(folder, kTempFilePrefix, NewFilePermissions::Backup)
     , m_seam(std::move(seam)) {}
 
 void ArchiveWriter::write(std::string_view bytes) {
@@ -80,9 +80,28 @@ void ArchiveWriter::copyFrom(FileReader& source, std::uint64_t offset, std::uint
     }
 }
 
-void ArchiveWriter::commit() {
+namespace {
+
+// Every commit of this writer changes the archive's size, and replacing it its time.
+bool sameArchive(const std::optional<FileStatus>& now, const FileStatus& read) {
+    return now && now->size == read.size && now->lastWrite == read.lastWrite;
+}
+
+} // namespace
+
+void ArchiveWriter::commit(const std::optional<FileStatus>& read) {
     try {
         PackTimeline::mark(PackTimeline::Step::FlushStart);
+        if (!read) {
+            if (!m_file.commitAsNew(m_archivePath))
+                throw ZipFailure{kErrorArchiveChanged, m_archivePath};
+            PackTimeline::mark(PackTimeline::Step::FlushEnd);
+            return;
+        }
+        // Nothing stops another writer between this look and the rename but the look is taken
+        // after all the work, so only a commit in the same instant slips through.
+        if (!sameArchive(fileStatus(m_archivePath), *read))
+            throw ZipFailure{kErrorArchiveChanged, m_archivePath};
         m_file.commitAs(m_archivePath);
         PackTimeline::mark(PackTimeline::Step::FlushEnd);
     } catch (const FileError&) {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/FileStatus.h"
 #include "platform/TempFile.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,8 +41,10 @@ public:
     // Reads up to count written bytes at position; fewer only past the end of the file. Safe from
     // any thread while the writer appends.
     std::size_t readBack(std::uint64_t position, char* buffer, std::size_t count) const;
-    // Flushes the new archive to disk and renames it over the archive path.
-    void commit();
+    // Flushes the new archive to disk and renames it over the archive path, but only while that
+    // is still the archive that was read (`read`; none when there was none), so that an entry that
+    // another writer added meanwhile is never lost: kErrorArchiveChanged then.
+    void commit(const std::optional<FileStatus>& read);
 
 private:
     void writeAt(std::uint64_t position, std::string_view bytes);

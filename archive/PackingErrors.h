@@ -16,13 +16,21 @@ public:
     PackingErrors& operator=(const PackingErrors&) = delete;
 
     // Forgets what an earlier packing reported.
-    void clear() { m_texts.clear(); }
+    void clear() { m_reports.clear(); }
     // "Backup-ul nu a putut fi arhivat (REASON).\r\nFisierul de backup a fost pastrat:\r\nPATH",
-    // the reason being the writer's last one; without one there are no brackets.
-    std::string failureText(const std::string& backupFile) const;
+    // the reason being the writer's last one, or what is in the way ("the archive name is taken
+    // by a folder: PATH"); without one there are no brackets.
+    std::string failureText(const std::string& backupFile, const std::string& archive) const;
 
 private:
-    std::vector<std::string> m_texts;
+    std::string reason(const std::string& backupFile, const std::string& archive) const;
+
+    struct Report {
+        std::string fileName;
+        int code;
+        std::string text;
+    };
+    std::vector<Report> m_reports;
 };
 
 } // namespace korvane

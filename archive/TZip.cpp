@@ -126,7 +126,8 @@ int TZip::Operation::run(const std::string& archivePath, const std::string& file
 
     std::optional<FileReader> oldArchive;
     ZipDirectory directory;
-    if (const auto existing = fileStatus(archive)) {
+    const std::optional<FileStatus> existing = fileStatus(archive);
+    if (existing) {
         if (existing->attributes &
             (kAttributeReadOnly | kAttributeHidden | kAttributeSystem | kAttributeDirectory))
             return fail(kErrorRequiredEvent, archive);
@@ -174,7 +175,7 @@ int TZip::Operation::run(const std::string& archivePath, const std::string& file
     writer->writeChecked(zip::endRecords(directory.entries().size() + 1, directoryOffset,
                                          centralDirectory.size(), directory.comment()));
     oldArchive.reset();
-    writer->commit();
+    writer->commit(existing);
     return 1;
 }
 

@@ -27,6 +27,8 @@ std::string zipErrorText(int code) {
         return "Unsupported compression method";
     case kErrorDataMismatch:
         return "archive data does not match the backup file";
+    case kErrorArchiveChanged:
+        return "another program wrote the archive meanwhile";
     default:
         return {};
     }

@@ -20,6 +20,8 @@ enum ZipErrorCode : int {
     kErrorNothingToDoAlso = 26859, // a second code with the same text
     // Ours: the new entry, read back and inflated, differs from the file it was made from.
     kErrorDataMismatch = 25900,
+    // Ours: another writer replaced or made the archive while this one built its own.
+    kErrorArchiveChanged = 25901,
 };
 
 // The text that goes with a code; empty for a code that is not the writer's.

@@ -47,14 +47,15 @@ std::string freeTdsValue(std::string_view value, const char* part) {
         return "{" + std::string(value) + "}";
     if (value.find(';') == std::string_view::npos && value.front() != '{')
         return std::string(value);
-    throw SqlError(std::string("The ") + part +
-                   " holds both \"}\" and \";\" (or begins with \"{\"), which the FreeTDS driver "
-                   "cannot be given whole.");
+    throw SqlError(std::string("the ") + part +
+                   " holds both \"}\" and \";\", or begins with \"{\", which the FreeTDS driver "
+                   "cannot be given whole: change it, or install Microsoft's ODBC driver");
 }
 
 void checkNoNul(std::string_view value, const char* part) {
     if (value.find('\0') != std::string_view::npos)
-        throw SqlError(std::string("The ") + part + " holds a NUL character.");
+        throw SqlError(std::string("the ") + part +
+                       " holds a NUL character, which no driver takes");
 }
 
 void checkPort(const std::string& port) {
@@ -62,7 +63,7 @@ void checkPort(const std::string& port) {
         !port.empty() && port.size() <= 5 &&
         std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (!digitsOnly || std::stoi(port) < 1 || std::stoi(port) > 65535)
-        throw SqlError("The port in the server name is not a number from 1 to 65535.");
+        throw SqlError("the port in the server name is not a number from 1 to 65535");
 }
 
 class DriverString {

@@ -37,7 +37,8 @@ SqlServerAddress ParseServerName(std::string_view server);
 // The driver's connection string for a connection string of the OLE DB form: the same server,
 // database and login, every outside value passed whole and unable to add or change a keyword, and
 // the encryption asked for. Throws SqlError for a value the driver cannot be given whole or a port
-// that is not a number; the message names the part, never its value.
+// that is not a number; the message, a reason line below the connection box, names the part and
+// never its value.
 std::string TranslateToOdbc(std::string_view oleDbConnectionString, const OdbcDriver& driver,
                             SqlEncryption encryption = SqlEncryption::WhenOffered);
 

@@ -11,7 +11,7 @@ void writeWholeFile(const std::string& path, std::string_view bytes,
                     NewFilePermissions permissions) {
     const std::string target = linkTarget(path);
     try {
-        TempFile file(parentFolder(target), ".korvane-", permissions);
+        TempFile file(parentFolder(target), kTempFilePrefix, permissions);
         file.write(bytes);
         file.commitAs(target);
     } catch (const FileError& error) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace korvane {
 
@@ -24,9 +25,10 @@ void writeWholeFile(const std::string& path, std::string_view bytes,
 std::string linkTarget(const std::string& path);
 
 // Copies source to target through a temporary file beside target, so that target appears whole
-// or not at all, and never overwrites: false when a file named target exists. betweenBlocks runs
-// before each block copied. Throws FileError on any other failure.
+// or not at all, with permissions, and never overwrites: false when a file named target exists.
+// betweenBlocks runs before each block copied. Throws FileError on any other failure.
 bool copyFileWithoutOverwrite(const std::string& source, const std::string& target,
+                              NewFilePermissions permissions,
                               const std::function<void()>& betweenBlocks = {});
 
 // Whether the two files hold the same bytes, read afresh from each; betweenBlocks runs before
@@ -36,6 +38,17 @@ bool sameContent(const std::string& first, const std::string& second,
 
 // Removes the file at path; throws FileError when it cannot, also when there is none.
 void removeFile(const std::string& path);
+
+// An entry of a folder: its name, and whether it is a file that holds data itself (no folder, no
+// link, no device).
+struct FolderEntry {
+    std::string name;
+    bool regularFile = false;
+};
+
+// What a folder holds, "." and ".." left out, in no particular order. Throws FileError when the
+// folder cannot be listed.
+std::vector<FolderEntry> folderEntries(const std::string& folder);
 
 // The folder part of a path, without its trailing separator; "." for a bare name.
 std::string parentFolder(const std::string& path);

@@ -2,9 +2,12 @@
 
 namespace korvane {
 
-unsigned serverFolderMode(unsigned parentMode) {
-    constexpr unsigned kSetGroupId = 02000;
-    return 0775 | (parentMode & kSetGroupId);
+unsigned serverFolderMode() {
+    return 02770;
+}
+
+unsigned backupFileMode() {
+    return 0640;
 }
 
 } // namespace korvane

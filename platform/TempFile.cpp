@@ -1,24 +1,57 @@
 #include "platform/TempFile.h"
 
 #include "platform/FileError.h"
+#include "platform/FileIO.h"
+#include "platform/FileStatus.h"
 #include "platform/Paths.h"
 
+#include <algorithm>
 #include <chrono>
 #include <random>
+#include <string_view>
 #include <system_error>
 
 namespace korvane {
+namespace {
+
+constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t kUniqueLength = 6;
+
+} // namespace
+
+bool TempFile::isNamedTemporary(const std::string& name, const std::string& prefix) {
+    if (name.size() != prefix.size() + kUniqueLength || !name.starts_with(prefix))
+        return false;
+    const std::string_view alphabet(kAlphabet);
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                       [&](char c) { return alphabet.find(c) != std::string_view::npos; });
+}
+
+void TempFile::removeStale(const std::string& folder, const std::string& prefix,
+                           std::chrono::system_clock::time_point before) {
+    const std::string where = folder.empty() ? "." : folder;
+    std::vector<FolderEntry> entries;
+    try {
+        entries = folderEntries(where);
+    } catch (const FileError&) {
+        return; // the writer's own creation says what is wrong with the folder
+    }
+    for (const FolderEntry& entry : entries)
+        if (entry.regularFile && isNamedTemporary(entry.name, prefix)) {
+            const std::string path = pathIn(where, entry.name);
+            const std::optional<FileStatus> status = fileStatus(path);
+            if (status && !(status->attributes & kAttributeDirectory) && status->lastWrite < before)
+                removeUnlessHeld(path);
+        }
+}
 
 std::string TempFile::uniqueName() const {
-    static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     thread_local std::mt19937 generator{std::random_device{}()};
     std::uniform_int_distribution<int> pick(0, sizeof(kAlphabet) - 2);
-    std::string suffix(6, ' ');
+    std::string suffix(kUniqueLength, ' ');
     for (char& c : suffix)
         c = kAlphabet[pick(generator)];
-    const bool endsInSeparator = isPathSeparator(m_folder.back());
-    return m_folder + (endsInSeparator ? "" : std::string(1, nativeSeparator())) + m_prefix +
-           suffix;
+    return pathIn(m_folder, m_prefix + suffix);
 }
 
 // The disk's own cache is emptied only by a flush; one that runs meanwhile on another thread

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <future>
@@ -8,18 +9,24 @@
 
 namespace korvane {
 
+// The one prefix of this system's named temporary files, so that its own leftovers are known.
+inline constexpr char kTempFilePrefix[] = ".korvane-";
+
 // Permissions of a file that a commit creates; a replaced file keeps its own.
 enum class NewFilePermissions {
     OwnerOnly, // read and write for the owner alone: files that hold secrets
+    Backup,    // backupFileMode, whatever the umask: a backup holds every row of its database
     Default,   // what the process's umask allows
 };
 
 // A new file in a chosen folder that disappears unless it is committed over its target. Where the
 // file system allows it the file has no name until the commit, so not even a crash leaves it
-// behind; elsewhere it is named with the prefix and removed on destruction.
+// behind; elsewhere it is named with the prefix and removed on destruction, and the writer holds
+// it so that another's cleaning up can tell it from one that a crash left behind.
 class TempFile {
 public:
-    // Throws FileError when the folder does not accept a new file.
+    // Removes the files in the folder stale for `staleAfter` first. Throws FileError when the
+    // folder does not accept a new file.
     TempFile(const std::string& folder, const std::string& prefix, NewFilePermissions permissions);
     ~TempFile();
     TempFile(const TempFile&) = delete;
@@ -44,7 +51,17 @@ public:
     // false then, and the temporary file is removed. Throws FileError on any other failure.
     bool commitAsNew(const std::string& target);
 
+    // Removes the named temporary files of this prefix in the folder that nobody holds and that
+    // were last written before `before`; nothing else, and quietly nothing when it cannot.
+    static void removeStale(const std::string& folder, const std::string& prefix,
+                            std::chrono::system_clock::time_point before);
+    // Long enough for a writer on a share whose locks this system cannot see to write again.
+    static constexpr std::chrono::hours staleAfter{1};
+
 private:
+    static bool isNamedTemporary(const std::string& name, const std::string& prefix);
+    // Each system's side: removes the file unless a writer holds it.
+    static void removeUnlessHeld(const std::string& path);
     bool placeWithoutReplacing(const std::string& target);
     void flushInTheBackground();
     void awaitBackgroundFlush();

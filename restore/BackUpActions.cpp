@@ -4,6 +4,7 @@
 #include "platform/FileError.h"
 #include "platform/FileIO.h"
 #include "platform/FileStatus.h"
+#include "platform/ServerFolders.h"
 #include "restore/RestoreCommands.h"
 #include "restore/ToolPaths.h"
 
@@ -43,6 +44,7 @@ void BackUpActions::sbBackUpClick() {
                     });
                 }))
                 return false;
+            restrictBackupFile(backupFile);
             entry.addFileSize("bak_octeti", backupFile);
             return true;
         },
@@ -95,7 +97,7 @@ bool BackUpActions::packAndRemove(const std::string& backupFile) {
                                     [&] { return m_zip.CompressFile(archive, backupFile) == 1; });
     m_host.processPendingMessages();
     if (!packed) {
-        entry.fail(m_packingErrors.failureText(backupFile));
+        entry.fail(m_packingErrors.failureText(backupFile, archive));
         return false;
     }
     entry.add("arhiva", archive);

@@ -1,5 +1,6 @@
 #include "restore/DatabaseRestore.h"
 
+#include "common/NameRefusal.h"
 #include "platform/FileError.h"
 #include "platform/FileStatus.h"
 #include "platform/ServerFolders.h"
@@ -62,6 +63,10 @@ DatabaseRestore::Request DatabaseRestore::readRequest() const {
 }
 
 bool DatabaseRestore::restore(const Request& request) {
+    // The database's files are named after it.
+    if (const std::optional<std::string> why = WhyNotAFolderName(request.dbName))
+        return m_frame.refuse("Restaurarea nu a fost facuta: numele bazei de date " + *why +
+                              " si nu poate fi parte din numele unui fisier.");
     if (!folderReady(request.folder))
         return false;
     if (!regularFileExists(request.backupFile))

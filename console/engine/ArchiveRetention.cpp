@@ -4,16 +4,13 @@
 #include "common/WholeNumber.h"
 #include "platform/FileError.h"
 #include "platform/FileIO.h"
-#include "platform/FileStatus.h"
+#include "platform/Paths.h"
 
 #include <chrono>
-#include <filesystem>
 #include <utility>
 
 namespace korvane {
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr std::string_view kArchiveExtension = ".zip";
 constexpr std::size_t kStampLength = 16; // "_yyyymmdd_hhnnss"
@@ -36,22 +33,14 @@ bool moreThanDaysBefore(const LocalTime& made, int days, const LocalTime& now) {
            std::pair(dayNumber(now), secondOfDay(now));
 }
 
-std::vector<fs::path> expiredArchivesIn(const std::string& folder, const std::string& dbName,
-                                        int keepDays, const LocalTime& now,
-                                        const std::string& keptName) {
-    std::vector<fs::path> expired;
-    std::error_code error;
-    for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
-         entry.increment(error)) {
-        const std::string name = entry->path().filename().string();
-        std::error_code statusError;
-        if (name != keptName && IsExpiredArchive(name, dbName, keepDays, now) &&
-            entry->symlink_status(statusError).type() == fs::file_type::regular &&
-            regularFileExists(entry->path().string()))
-            expired.push_back(entry->path());
-    }
-    if (error)
-        throw FileError("Cannot list the folder", folder, error.value());
+std::vector<std::string> expiredArchivesIn(const std::string& folder, const std::string& dbName,
+                                           int keepDays, const LocalTime& now,
+                                           const std::string& keptName) {
+    std::vector<std::string> expired;
+    for (const FolderEntry& entry : folderEntries(folder))
+        if (entry.regularFile && entry.name != keptName &&
+            IsExpiredArchive(entry.name, dbName, keepDays, now))
+            expired.push_back(pathIn(folder, entry.name));
     return expired;
 }
 
@@ -80,10 +69,11 @@ RemovedArchives RemoveExpiredArchives(const std::string& folder, const std::stri
                                       const std::string& keptName) {
     RemovedArchives result;
     try {
-        for (const fs::path& archive : expiredArchivesIn(folder, dbName, keepDays, now, keptName)) {
+        for (const std::string& archive :
+             expiredArchivesIn(folder, dbName, keepDays, now, keptName)) {
             try {
-                removeFile(archive.string());
-                result.removed.push_back(archive.string());
+                removeFile(archive);
+                result.removed.push_back(archive);
             } catch (const FileError& failure) {
                 result.failures.push_back(failure.what());
             }

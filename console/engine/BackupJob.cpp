@@ -3,6 +3,7 @@
 #include "common/BackupCommands.h"
 #include "common/ClosesAtEnd.h"
 #include "common/DatabaseState.h"
+#include "common/NameRefusal.h"
 #include "common/TimeStamp.h"
 #include "console/engine/ArchiveRetention.h"
 #include "platform/FileError.h"
@@ -70,6 +71,10 @@ void BackupJob::failWith(const std::string& text) {
 
 int BackupJob::backUp(const std::string& dbName, const std::string& backupFolder,
                       BackupRequest request) {
+    if (const std::optional<std::string> why = WhyNotAFolderName(dbName)) {
+        refuseName(*why, request);
+        return -1;
+    }
     const std::string databaseFolder = folderOf(backupFolder, dbName);
     const std::string baseName = databaseFolder + dbName + FormatTimeStamp(m_clock.localNow());
     const std::string backupFile = baseName + ".bak";
@@ -102,6 +107,16 @@ int BackupJob::backUp(const std::string& dbName, const std::string& backupFolder
     return 0;
 }
 
+// The schedule would say it at every planned run, so only the operator gets a box.
+void BackupJob::refuseName(const std::string& why, BackupRequest request) {
+    const std::string text = "Backup-ul nu a fost facut: numele bazei de date " + why +
+                             " si nu poate fi numele unui folder.";
+    if (request == BackupRequest::Operator)
+        failWith(text);
+    else
+        m_entry.fail(text);
+}
+
 bool BackupJob::serverSucceeds(const std::function<void()>& work) {
     try {
         work();
@@ -113,11 +128,12 @@ bool BackupJob::serverSucceeds(const std::function<void()>& work) {
 }
 
 int BackupJob::packAndRemove(const std::string& backupFile, const std::string& archivePath) {
+    restrictBackupFile(backupFile);
     m_packingErrors.clear();
     m_entry.addFileSize("bak_octeti", backupFile);
     if (!m_entry.timed("arhivare", m_clock,
                        [&] { return m_zip.CompressFile(archivePath, backupFile) == 1; })) {
-        failWith(m_packingErrors.failureText(backupFile));
+        failWith(m_packingErrors.failureText(backupFile, archivePath));
         return -1;
     }
     m_entry.add("arhiva", archivePath);
@@ -162,7 +178,7 @@ NetworkCopyResult BackupJob::CopyToNetwork(const std::string& archivePath,
                                            const std::string& networkFolder) {
     m_host.processPendingMessages();
     std::error_code error;
-    if (!createFolders(networkFolder, error)) {
+    if (!createServerFolders(networkFolder, error)) {
         m_host.showMessage("Nu-i folder");
         const FileError failure("Cannot create the folder", networkFolder, error.value());
         return {false, std::string("Nu-i folder (") + failure.what() + ")"};
@@ -178,7 +194,8 @@ NetworkCopyResult BackupJob::CopyToNetwork(const std::string& archivePath,
         // The copy is closed before it is read back: Windows keeps writers out of a file being
         // read.
         m_host.runLong([&] {
-            copied = copyFileWithoutOverwrite(archivePath, target, betweenBlocks);
+            copied = copyFileWithoutOverwrite(archivePath, target, NewFilePermissions::Backup,
+                                              betweenBlocks);
         });
         if (copied)
             m_host.runLong([&] {

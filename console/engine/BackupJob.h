@@ -59,6 +59,8 @@ public:
 
 private:
     int backUp(const std::string& dbName, const std::string& backupFolder, BackupRequest request);
+    // A name that cannot be a folder's is never made into a path.
+    void refuseName(const std::string& why, BackupRequest request);
     // Runs server work; a failure's text is recorded and shown, and false returned.
     bool serverSucceeds(const std::function<void()>& work);
     int packAndRemove(const std::string& backupFile, const std::string& archivePath);

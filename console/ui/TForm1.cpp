@@ -1,5 +1,6 @@
 #include "console/ui/TForm1.h"
 
+#include "common/NameRefusal.h"
 #include "common/WholeNumber.h"
 #include "console/engine/PlanArea.h"
 #include "platform/qt/ErrorGuard.h"
@@ -8,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFocusEvent>
+#include <QMouseEvent>
 #include <QProcess>
 
 #include <algorithm>
@@ -68,6 +70,13 @@ bool leavesForAnotherControl(const QEvent* event) {
     return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
 }
 
+const QMouseEvent* leftButtonEvent(const QEvent* event, QEvent::Type type) {
+    if (event->type() != type)
+        return nullptr;
+    const auto* mouse = static_cast<const QMouseEvent*>(event);
+    return mouse->button() == Qt::LeftButton ? mouse : nullptr;
+}
+
 } // namespace
 
 TForm1::TForm1()
@@ -110,8 +119,7 @@ void TForm1::connectHandlers() {
         if (row >= 0)
             guarded(&TForm1::clbDBClick);
     });
-    // A click also shows the effect of a tick the mouse has just changed.
-    connect(m_ui.clbDB, &QListWidget::itemClicked, this, handlerSlot(&TForm1::clbDBClick));
+    m_ui.clbDB->viewport()->installEventFilter(this);
     connect(m_ui.RadioPlanuriItems, &QButtonGroup::idToggled, this, [this](int, bool checked) {
         if (checked)
             guarded(&TForm1::clbDBClick);
@@ -139,6 +147,8 @@ void TForm1::connectTray() {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_ui.clbDB->viewport())
+        followDatabaseClick(event);
     if (leavesForAnotherControl(event)) {
         if (watched == m_ui.cbToate)
             guarded(&TForm1::cbToateExit);
@@ -148,6 +158,23 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
             guarded(&TForm1::ComboBox2Exit);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// A press anywhere on an item, its check box included, selects it quietly; the click handler runs
+// once the release has been handled, so that it sees a tick the release has just changed.
+void TForm1::followDatabaseClick(const QEvent* event) {
+    if (const QMouseEvent* press = leftButtonEvent(event, QEvent::MouseButtonPress)) {
+        QListWidgetItem* item = m_ui.clbDB->itemAt(press->position().toPoint());
+        m_databasePressed = item != nullptr;
+        if (m_databasePressed) {
+            const QSignalBlocker quiet(m_ui.clbDB);
+            m_ui.clbDB->setCurrentItem(item);
+        }
+    } else if (leftButtonEvent(event, QEvent::MouseButtonRelease) && m_databasePressed) {
+        m_databasePressed = false;
+        QMetaObject::invokeMethod(
+            this, [this] { guarded(&TForm1::clbDBClick); }, Qt::QueuedConnection);
+    }
 }
 
 // The plan editor.
@@ -260,6 +287,11 @@ void TForm1::ComboBox2Exit() {
 
 void TForm1::sbSaveClick() {
     const TpDataBase plan = planOfControls();
+    // Its line would read back as two at the next start, and the plan would be lost.
+    if (const std::optional<std::string> why = WhyNotInASettingsLine(plan.DbName)) {
+        m_host.showMessage("Planul nu a fost salvat: numele bazei de date " + *why + ".");
+        return;
+    }
     Settings& settings = m_console.settings();
     SetSetting(settings, "CaleBAK", backupFolder());
     SetSetting(settings, "CaleBAKNet", networkFolder());

@@ -105,6 +105,7 @@ private:
     std::function<void()> handlerSlot(Handler handler);
     void connectHandlers();
     void connectTray();
+    void followDatabaseClick(const QEvent* event);
 
     std::string selectedDatabaseName() const;
     bool selectedDatabaseTicked() const;
@@ -128,6 +129,7 @@ private:
     ConsoleControls m_ui;
     ConsoleTray m_tray;
     bool m_ended = false;
+    bool m_databasePressed = false;
     Console m_console;
 };
 

@@ -3,6 +3,7 @@
 #include "platform/FileError.h"
 
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -75,6 +76,7 @@ std::string readWholeFile(const std::string& path) {
 }
 
 bool copyFileWithoutOverwrite(const std::string& source, const std::string& target,
+                              NewFilePermissions permissions,
                               const std::function<void()>& betweenBlocks) {
     if (fileExists(target))
         return false; // no need to copy what cannot be placed
@@ -82,7 +84,7 @@ bool copyFileWithoutOverwrite(const std::string& source, const std::string& targ
     if (input < 0)
         throw FileError("Cannot open", source, errno);
     try {
-        TempFile copy(parentFolder(target), ".korvane-", NewFilePermissions::Default);
+        TempFile copy(parentFolder(target), kTempFilePrefix, permissions);
         bool kernelCopy = true;
         do {
             if (betweenBlocks)
@@ -99,6 +101,31 @@ bool copyFileWithoutOverwrite(const std::string& source, const std::string& targ
 void removeFile(const std::string& path) {
     if (::unlink(path.c_str()) != 0)
         throw FileError("Cannot remove", path, errno);
+}
+
+std::vector<FolderEntry> folderEntries(const std::string& folder) {
+    DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (listing == nullptr)
+        throw FileError("Cannot list the folder", folder, errno);
+    std::vector<FolderEntry> entries;
+    errno = 0;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        // The entry itself: a link to a file is no file of this folder.
+        struct stat status {};
+        const bool regular =
+            ::fstatat(::dirfd(listing), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(status.st_mode);
+        entries.push_back({name, regular});
+        errno = 0;
+    }
+    const int error = errno;
+    ::closedir(listing);
+    if (error != 0)
+        throw FileError("Cannot list the folder", folder, error);
+    return entries;
 }
 
 std::string parentFolder(const std::string& path) {

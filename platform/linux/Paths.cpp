@@ -19,4 +19,9 @@ std::string fileNameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Every other byte may stand in a name.
+std::optional<FileNameFault> systemFileNameFault(std::string_view) {
+    return std::nullopt;
+}
+
 } // namespace korvane

@@ -26,12 +26,15 @@ bool makeFolder(const fs::path& folder, std::error_code& error) {
     // The group first: a change of group may clear the set-group-ID bit.
     [[maybe_unused]] const int grouped =
         ::chown(folder.c_str(), static_cast<uid_t>(-1), parentStatus.st_gid);
-    [[maybe_unused]] const int moded =
-        ::chmod(folder.c_str(), serverFolderMode(parentStatus.st_mode));
+    [[maybe_unused]] const int moded = ::chmod(folder.c_str(), serverFolderMode());
     return true;
 }
 
 } // namespace
+
+void restrictBackupFile(const std::string& path) {
+    [[maybe_unused]] const int moded = ::chmod(path.c_str(), backupFileMode());
+}
 
 bool createServerFolders(const std::string& path, std::error_code& error) {
     error.clear();

@@ -1,11 +1,13 @@
 #include "platform/TempFile.h"
 
 #include "platform/FileError.h"
+#include "platform/ServerFolders.h"
 #include "platform/linux/ReadFully.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,7 +20,14 @@ std::string descriptorPath(int descriptor) {
 
 // The umask applies to this mode when the file is created.
 mode_t creationMode(NewFilePermissions permissions) {
-    return permissions == NewFilePermissions::OwnerOnly ? 0600 : 0666;
+    return permissions == NewFilePermissions::Default ? 0666 : 0600;
+}
+
+// A file system without modes (a CIFS mount) keeps what it has: no failure of the writer.
+void setModeAfterCreation(int descriptor, NewFilePermissions permissions) {
+    if (permissions != NewFilePermissions::Backup)
+        return;
+    [[maybe_unused]] const int moded = ::fchmod(descriptor, backupFileMode());
 }
 
 void keepPermissionsOf(const std::string& target, int descriptor) {
@@ -85,7 +94,33 @@ std::string linkUnderUniqueName(int descriptor, const std::string& folder, Uniqu
     }
 }
 
+// Held for the file's life, by the open file, so that it reaches the name the file gets on commit.
+// A file system without locks leaves the file unheld; removeIfStale then never removes it.
+void holdAsItsWriter(int descriptor) {
+    [[maybe_unused]] const int held = ::flock(descriptor, LOCK_EX | LOCK_NB);
+}
+
+bool sameFile(const struct stat& one, const struct stat& other) {
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
 } // namespace
+
+void TempFile::removeUnlessHeld(const std::string& path) {
+    const int descriptor =
+        ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (descriptor < 0)
+        return;
+    struct stat opened {};
+    struct stat named {};
+    // Taking the lock proves that no writer holds the file; the name is checked again under it, in
+    // case the file was renamed away and another put in its place.
+    if (::fstat(descriptor, &opened) == 0 && S_ISREG(opened.st_mode) &&
+        ::flock(descriptor, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+        sameFile(opened, named))
+        ::unlink(path.c_str());
+    ::close(descriptor);
+}
 
 int TempFile::syncToDisk(int descriptor) {
     return ::fsync(descriptor) == 0 ? 0 : errno;
@@ -95,16 +130,22 @@ TempFile::TempFile(const std::string& folder, const std::string& prefix,
                    NewFilePermissions permissions)
     : m_folder(folder.empty() ? "." : folder)
     , m_prefix(prefix) {
+    removeStale(m_folder, m_prefix, std::chrono::system_clock::now() - staleAfter);
     const mode_t mode = creationMode(permissions);
     m_descriptor = ::open(m_folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
-    if (m_descriptor >= 0)
+    if (m_descriptor >= 0) {
+        holdAsItsWriter(m_descriptor);
+        setModeAfterCreation(m_descriptor, permissions);
         return;
+    }
     // File systems without unnamed files get a named one that the destructor removes.
     for (;;) {
         std::string name = uniqueName();
         m_descriptor = ::open(name.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, mode);
         if (m_descriptor >= 0) {
             m_namedPath = name;
+            holdAsItsWriter(m_descriptor);
+            setModeAfterCreation(m_descriptor, permissions);
             return;
         }
         if (errno != EEXIST)

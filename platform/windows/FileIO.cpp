@@ -2,6 +2,7 @@
 
 #include "platform/FileError.h"
 #include "platform/FileReader.h"
+#include "platform/Paths.h"
 #include "platform/windows/WindowsCalls.h"
 
 #include <vector>
@@ -54,11 +55,12 @@ std::string linkTarget(const std::string& path) {
 }
 
 bool copyFileWithoutOverwrite(const std::string& source, const std::string& target,
+                              NewFilePermissions permissions,
                               const std::function<void()>& betweenBlocks) {
     if (fileExists(target))
         return false; // no need to copy what cannot be placed
     FileReader input(source);
-    TempFile copy(parentFolder(target), ".korvane-", NewFilePermissions::Default);
+    TempFile copy(parentFolder(target), kTempFilePrefix, permissions);
     std::string block(1 << 20, '\0');
     for (;;) {
         if (betweenBlocks)
@@ -69,6 +71,32 @@ bool copyFileWithoutOverwrite(const std::string& source, const std::string& targ
         copy.write(std::string_view(block.data(), count));
     }
     return copy.commitAsNew(target);
+}
+
+std::vector<FolderEntry> folderEntries(const std::string& folder) {
+    const std::string pattern = pathIn(folder.empty() ? "." : folder, "*");
+    WIN32_FIND_DATAW found;
+    const HANDLE search = ::FindFirstFileW(widePath(pattern).c_str(), &found);
+    std::vector<FolderEntry> entries;
+    if (search == INVALID_HANDLE_VALUE) {
+        if (::GetLastError() == ERROR_FILE_NOT_FOUND) // an empty drive has not even "."
+            return entries;
+        throw FileError("Cannot list the folder", folder, windows::lastErrorNumber());
+    }
+    do {
+        const std::string name = windows::utf8Text(found.cFileName);
+        if (name == "." || name == "..")
+            continue;
+        // A link or junction is no file of this folder.
+        const DWORD notPlain =
+            FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE;
+        entries.push_back({name, (found.dwFileAttributes & notPlain) == 0});
+    } while (::FindNextFileW(search, &found));
+    const DWORD error = ::GetLastError();
+    ::FindClose(search);
+    if (error != ERROR_NO_MORE_FILES)
+        throw FileError("Cannot list the folder", folder, windows::errorNumberOf(error));
+    return entries;
 }
 
 std::string parentFolder(const std::string& path) {

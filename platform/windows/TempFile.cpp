@@ -62,6 +62,11 @@ void keepAttributesOf(const std::wstring& target, const std::wstring& replacemen
 
 } // namespace
 
+// A writer opens its file without sharing, so the system refuses to delete one still held.
+void TempFile::removeUnlessHeld(const std::string& path) {
+    ::DeleteFileW(windows::widePath(path).c_str());
+}
+
 int TempFile::syncToDisk(int descriptor) {
     return ::FlushFileBuffers(handleOf(descriptor)) ? 0 : windows::lastErrorNumber();
 }
@@ -69,6 +74,7 @@ int TempFile::syncToDisk(int descriptor) {
 TempFile::TempFile(const std::string& folder, const std::string& prefix, NewFilePermissions)
     : m_folder(folder.empty() ? "." : folder)
     , m_prefix(prefix) {
+    removeStale(m_folder, m_prefix, std::chrono::system_clock::now() - staleAfter);
     // The new file takes the folder's inherited access list, as every file made there does; a
     // file that holds secrets relies on the folder being the owner's.
     for (;;) {

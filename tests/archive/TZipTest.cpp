@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,6 +47,45 @@ void runShellIn(const std::string& folder, const std::string& command) {
     const testing::ProgramRun run = testing::runProgram(
         {"sh", "-c", "cd '" + testing::pathForPrograms(folder) + "' && " + command});
     ASSERT_EQ(run.exitCode, 0) << command << "\n" << run.output;
+}
+
+// Two writers on one archive, as the console and the restore tool may be in the same second: the
+// entry of the one that commits first stays, the other fails and replaces nothing.
+TEST(TZip, AWriterThatAnotherOvertookReplacesNothing) {
+    for (const bool existed : {false, true}) {
+        SCOPED_TRACE(existed ? "an archive of one entry" : "no archive yet");
+        ZipBench bench;
+        ZipBench other;
+        const std::string archive = bench.folder.file("SALES_20060315_143005.zip");
+        const std::string first = bench.folder.file("FIRST.bak");
+        const std::string second = bench.folder.file("SECOND.bak");
+        writeBytes(first, compressibleBytes(3 * ParallelDeflate::kBlockSize));
+        writeBytes(second, compressibleBytes(3000));
+        std::vector<testing::ExpectedEntry> expected;
+        if (existed) {
+            const std::string oldEntry = bench.folder.file("OTHER.bak");
+            writeBytes(oldEntry, compressibleBytes(3000));
+            ASSERT_EQ(other.zip.CompressFile(archive, oldEntry), 1);
+            expected.push_back({"OTHER.bak", oldEntry});
+        }
+        std::optional<int> otherAdded;
+        bench.host.onPendingMessages = [&] {
+            if (!otherAdded)
+                otherAdded = other.zip.CompressFile(archive, second);
+        };
+
+        const int added = bench.zip.CompressFile(archive, first);
+        ASSERT_TRUE(otherAdded);
+        // Windows may make the other one the loser: it replaces no archive that is being read.
+        EXPECT_EQ(added + *otherAdded, 1);
+        if (added == 0) {
+            EXPECT_EQ(bench.codes(), std::vector<int>{25901});
+        }
+        expected.push_back(added ? testing::ExpectedEntry{"FIRST.bak", first}
+                                 : testing::ExpectedEntry{"SECOND.bak", second});
+        EXPECT_TRUE(archiveHolds(archive, expected));
+        EXPECT_EQ(bench.folder.entries().size(), expected.size() + 2) << "no temporary file left";
+    }
 }
 
 TEST(TZip, NewArchiveHoldsOneRecordItsCentralHeaderAndTheEndRecord) {

@@ -58,7 +58,8 @@ TEST(TZipOnWindows, AnArchiveDeeperThanTheClassicPathLimitIsWrittenWhole) {
     ASSERT_TRUE(createFolders(folder, error)) << error.message();
     const std::string bak = folder + "\\SALES_20260315_143005.bak";
     writeBytes(bench.folder.file("expected.bak"), compressibleBytes(2 << 20));
-    ASSERT_TRUE(copyFileWithoutOverwrite(bench.folder.file("expected.bak"), bak));
+    ASSERT_TRUE(copyFileWithoutOverwrite(bench.folder.file("expected.bak"), bak,
+                                         NewFilePermissions::Default));
 
     const std::string archive = folder + "\\SALES_20260315_143005.zip";
     ASSERT_EQ(bench.zip.CompressFile(archive, bak), 1) << ::testing::PrintToString(bench.codes());

@@ -1,5 +1,6 @@
 #include "console/engine/ArchiveRetention.h"
 
+#include "platform/FileIO.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/UndeletableFile.h"
 
@@ -115,6 +116,18 @@ TEST(ArchiveRetention, RemovesOnlyExpiredArchiveFilesAndTellsWhatItCouldNotRemov
     EXPECT_TRUE(unreachable.removed.empty());
     EXPECT_THAT(unreachable.failures,
                 ::testing::ElementsAre(::testing::StartsWith("Cannot list the folder")));
+}
+
+TEST(ArchiveRetention, AFolderAndADatabaseWithRomanianNamesAreThinnedOutToo) {
+    TemporaryFolder folder;
+    const std::string romanian = folder.file("Bacău") + "/";
+    fs::create_directory(testing::fileSystemPath(romanian));
+    for (const char* name : {"Iaşi_20050101_000000.zip", "Iaşi_20060314_000000.zip"})
+        writeBytes(romanian + name, name);
+    const RemovedArchives result = RemoveExpiredArchives(romanian, "Iaşi", 7, kNow, "");
+    EXPECT_EQ(result.removed, Names{romanian + "Iaşi_20050101_000000.zip"});
+    EXPECT_TRUE(result.failures.empty()) << result.failures[0];
+    EXPECT_TRUE(fileExists(romanian + "Iaşi_20060314_000000.zip"));
 }
 
 } // namespace

@@ -8,6 +8,9 @@
 #include "tests/support/FakeConsoleView.h"
 #include "tests/support/FaultyDisk.h"
 #include "tests/support/FileSizeLimit.h"
+#ifndef _WIN32
+#include "tests/support/FuseShare.h"
+#endif
 #include "tests/support/HistoryFile.h"
 #include "tests/support/StandinServer.h"
 #include "tests/support/TemporaryFolder.h"
@@ -248,6 +251,22 @@ TEST_F(BackupJobTest, NetworkCopyFollowsTheTicksAndNeverOverwrites) {
     EXPECT_TRUE(host.messages().empty());
 }
 
+#ifndef _WIN32 // FUSE
+TEST_F(BackupJobTest, ANetworkShareThatTakesNoModesGetsItsCopyAllTheSame) {
+    testing::FuseShare share;
+    KORVANE_SKIP_WITHOUT_FUSE_SHARE(share);
+    view.networkCopy = true;
+    view.networkFolderText = share.path() + "/";
+    EXPECT_EQ(job.RunBackup("SALES", view.backupFolderText), 0);
+    EXPECT_TRUE(host.messages().empty()) << host.messages()[0];
+    const std::string copy = share.file("SALES/SALES" + kStamp + ".zip");
+    EXPECT_EQ(readBytes(copy), readBytes(archive("SALES")));
+    EXPECT_THAT(onlyDetails(), ::testing::HasSubstr("; retea=copiata " + copy));
+    EXPECT_EQ(entriesOf(share.path() + "/SALES"), Names{"SALES" + kStamp + ".zip"})
+        << "no temporary file left";
+}
+#endif
+
 // A disk that damages the archive as it is written, or drops a byte of it: the job keeps its .bak
 // and makes no archive and no network copy.
 TEST_F(BackupJobTest, ArchiveThatDoesNotReadBackAsTheBackupKeepsTheBak) {
@@ -413,9 +432,50 @@ TEST_F(BackupJobTest, SecondJobInTheSameSecondKeepsItsBak) {
     EXPECT_EQ(lines[1][4], "EROARE");
     EXPECT_THAT(
         lines[1][5],
-        ::testing::EndsWith("; arhivare=0s; eroare=Backup-ul nu a putut fi "
-                            "arhivat (Nothing to do). | Fisierul de backup a fost pastrat: | " +
-                            backupFile("SALES")));
+        ::testing::EndsWith("; arhivare=0s; eroare=Backup-ul nu a putut fi arhivat (the archive "
+                            "already holds a file named SALES" +
+                            kStamp + ".bak: " + archive("SALES") +
+                            "). | Fisierul de backup a fost pastrat: | " + backupFile("SALES")));
+}
+
+TEST_F(BackupJobTest, WhatStandsInTheArchivesWayIsNamedAndKeepsTheBak) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> plant;
+        std::string reason; // before the path
+    };
+    const std::vector<Case> cases{
+        {"a folder", [](const std::string& path) { fs::create_directory(path); },
+         "the archive name is taken by a folder: "},
+        {"a read-only archive",
+         [](const std::string& path) {
+             writeBytes(path, "");
+             fs::permissions(path, fs::perms::owner_read);
+         },
+         "the archive is read-only: "},
+        {"a file that is no archive", [](const std::string& path) { writeBytes(path, "notes"); },
+         "the archive name is taken by a file that is not a readable ZIP archive: "},
+    };
+    // Windows removes no read-only file.
+    const auto clear = [&] {
+        std::error_code ignored;
+        fs::permissions(archive("SALES"), fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(databaseFolder("SALES"));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear();
+        fs::create_directories(databaseFolder("SALES"));
+        c.plant(archive("SALES"));
+        const std::size_t shown = host.messages().size();
+        EXPECT_EQ(job.RunBackup("SALES", view.backupFolderText), -1);
+        ASSERT_EQ(host.messages().size(), shown + 1);
+        EXPECT_EQ(host.messages().back(),
+                  "Backup-ul nu a putut fi arhivat (" + c.reason + archive("SALES") +
+                      ").\r\nFisierul de backup a fost pastrat:\r\n" + backupFile("SALES"));
+        EXPECT_TRUE(fs::exists(backupFile("SALES")));
+    }
+    clear();
 }
 
 TEST_F(BackupJobTest, ExpiredArchivesOfTheDatabaseGoHereAndInTheNetworkFolder) {
@@ -669,7 +729,7 @@ TEST(BackupJobAccounts, TheServersGroupMayWriteInTheDatabaseFolderTheJobMakes) {
     EXPECT_FALSE(fs::exists(backups + "/SALES/SALES" + kStamp + ".bak"));
     struct stat made {};
     ASSERT_EQ(::stat((backups + "/SALES").c_str(), &made), 0);
-    EXPECT_EQ(made.st_mode & 07777, 02775u);
+    EXPECT_EQ(made.st_mode & 07777, 02770u);
     EXPECT_EQ(made.st_gid, serverGroup->gr_gid);
 }
 #endif

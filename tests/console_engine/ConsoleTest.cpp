@@ -2,6 +2,7 @@
 
 #include "common/DefaultSettings.h"
 #include "common/SqlError.h"
+#include "common/SqlText.h"
 #include "console/engine/PlanArea.h"
 #include "console/engine/PlanLine.h"
 #include "console/engine/ScheduleLock.h"
@@ -15,13 +16,16 @@
 #include "tests/support/SettingsEncodings.h"
 #include "tests/support/StandinServer.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/Umask.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <map>
 #include <ostream>
+#include <sys/stat.h>
 
 namespace korvane {
 namespace {
@@ -169,6 +173,16 @@ TEST_F(ConsoleTest, WrongPasswordWithoutWindowsLoginEndsTheProgram) {
     EXPECT_TRUE(console.ExitRequested);
     EXPECT_TRUE(view.items.empty());
     EXPECT_FALSE(view.minimiseTimerEnabled);
+}
+
+TEST_F(ConsoleTest, APasswordTheDriverCannotTakeIsNamedBelowTheBoxWithoutItself) {
+    // A valid password on the server, which FreeTDS 1.3 would read cut short.
+    writeSettings({"[BAZE]"}, "S3cret};x");
+    EXPECT_EQ(console.FormCreate(), Console::StartOutcome::EndProgram);
+    EXPECT_EQ(host.messages(),
+              Names{"Parametrii de conectare sunt incorecti.\r\nthe password holds both \"}\" and "
+                    "\";\", or begins with \"{\", which the FreeTDS driver cannot be given whole: "
+                    "change it, or install Microsoft's ODBC driver"});
 }
 
 // The console holds the schedule's lock while it runs; another scheduler that finds it taken
@@ -322,6 +336,163 @@ TEST_F(ConsoleTest, DatabasesThatAreNotOnlineArePassedOverQuietlyAndAReadOnlyOne
     EXPECT_TRUE(fs::exists(folder.file("bak/RO/RO_20260302_072940.zip")));
     EXPECT_TRUE(fs::exists(folder.file("bak/RO/RO_20260302_073000.zip")));
 }
+
+// Names any login that may create databases can choose, each of which would be a path if it
+// were joined to a folder, and what the console says of them.
+struct HostileName {
+    std::string name;
+    std::string why;
+};
+const std::vector<HostileName> kHostileNames{{"../../../escape", "contine \"/\""},
+                                             {"../x", "contine \"/\""},
+                                             {"..", "este \"..\""},
+                                             {"a/b", "contine \"/\""},
+                                             {"nl\nname", "contine un sfarsit de rand"},
+                                             {"cr\rname", "contine un sfarsit de rand"}};
+
+std::string refusalOf(const HostileName& hostile) {
+    return "Backup-ul nu a fost facut: numele bazei de date " + hostile.why +
+           " si nu poate fi numele unui folder.";
+}
+
+TEST_F(ConsoleTest, NamesThatWouldBePathsAreNeverMadeIntoOneAndTheOtherDatabasesGoOn) {
+    // Their files lie outside the folder watched here, which holds nothing but the settings and
+    // the two folders, deep enough for the paths "../../../escape" would make to stay inside it.
+    TemporaryFolder serverFiles;
+    SqlConnection administrator{host, SqlTimeouts::console()};
+    ASSERT_EQ(administrator.OpenSqlLogin("sa", "", server.serverName()), 0);
+    const Names keptNames{"Old sales [2006] 'x'", "Bacău"};
+    Names created = keptNames;
+    for (const HostileName& hostile : kHostileNames)
+        created.push_back(hostile.name);
+    for (std::size_t n = 0; n < created.size(); ++n) {
+        const std::string file = StandinServer::pathOnServer(serverFiles.file(std::to_string(n)));
+        administrator.ExecuteCommand("CREATE DATABASE " + QuoteSqlIdentifier(created[n]) +
+                                     " ON PRIMARY (NAME = N'd" + std::to_string(n) +
+                                     "', FILENAME = " + QuoteSqlString(file + ".mdf") +
+                                     ") LOG ON (NAME = N'l" + std::to_string(n) +
+                                     "', FILENAME = " + QuoteSqlString(file + ".ldf") + ")");
+    }
+    administrator.Close();
+    const std::string backupFolder = folder.file("a/b/c/d/e/bak") + "/";
+    const std::string networkFolder = folder.file("a/b/c/d/e/net") + "/";
+    fs::create_directories(backupFolder);
+    fs::create_directories(networkFolder);
+    // Plans for all that a line can hold; the schedule queues them at start.
+    std::string ini = "Server=" + server.serverName() +
+                      "\r\nUser=sa\r\nParola=\r\nCaleBAK=" + backupFolder +
+                      "\r\nCaleBAKNet=" + networkFolder + "\r\nNet=1\r\nBAKLASTART=1\r\n[BAZE]\r\n";
+    Names planned = {"SALES", "../../../escape", "../x", "..", "a/b", "STOCK"};
+    for (const std::string& name : planned)
+        ini += "1#" + name + ",0,0,0,0,0,0,0,0,01,00\r\n";
+    writeBytes(settingsPath, ini);
+
+    ASSERT_EQ(console.FormCreate(), Console::StartOutcome::Running);
+    EXPECT_EQ(queued(), planned);
+    while (!queued().empty())
+        console.schedule().RunNextQueued();
+    EXPECT_TRUE(host.messages().empty()) << "the schedule shows no box";
+    // The operator's click says why, once, and then that the backup failed.
+    for (const HostileName& hostile : kHostileNames) {
+        SCOPED_TRACE(hostile.name);
+        const std::size_t shown = host.messages().size();
+        console.BackupInstant(hostile.name);
+        const Names messages = host.messages();
+        EXPECT_EQ(Names(messages.begin() + static_cast<std::ptrdiff_t>(shown), messages.end()),
+                  (Names{refusalOf(hostile), "A intervenit o eroare. Verificati parametrii!"}));
+    }
+    for (const std::string& name : keptNames)
+        console.BackupInstant(name);
+
+    const HistoryLines lines = readHistory(folder.file("istoric.log"));
+    Names outcomes;
+    for (const testing::HistoryLine& line : lines)
+        outcomes.push_back(line[2] + " " + line[3] + " " + line[4]);
+    Names expected{"Backup SALES OK"};
+    for (const char* name : {"../../../escape", "../x", "..", "a/b"})
+        expected.push_back(std::string("Backup ") + name + " EROARE");
+    expected.push_back("Backup STOCK OK");
+    for (const HostileName& hostile : kHostileNames)
+        expected.push_back("Backup instant " + hostile.name + " EROARE");
+    for (const std::string& name : keptNames)
+        expected.push_back("Backup instant " + name + " OK");
+    // The history's fields keep a line break as " | ".
+    for (std::string& line : expected)
+        for (std::size_t at; (at = line.find_first_of("\r\n")) != std::string::npos;)
+            line.replace(at, 1, " | ");
+    EXPECT_EQ(outcomes, expected);
+    ASSERT_EQ(lines.size(), expected.size());
+    EXPECT_EQ(lines[1][5], "eroare=" + refusalOf(kHostileNames[0]));
+
+    const auto backedUp = [&](const std::string& name) {
+        const std::string archive = name + "/" + name + "_20260302_072940.zip";
+        return Names{"a/b/c/d/e/bak/" + name, "a/b/c/d/e/bak/" + archive, "a/b/c/d/e/net/" + name,
+                     "a/b/c/d/e/net/" + archive};
+    };
+    Names tree{"a",
+               "a/b",
+               "a/b/c",
+               "a/b/c/d",
+               "a/b/c/d/e",
+               "a/b/c/d/e/bak",
+               "a/b/c/d/e/net",
+               "backup.ini",
+               "backup.ini.lock",
+               "istoric.log"};
+    for (const char* name : {"SALES", "STOCK", "Old sales [2006] 'x'", "Bacău"})
+        for (const std::string& path : backedUp(name))
+            tree.push_back(path);
+    std::sort(tree.begin(), tree.end());
+    EXPECT_EQ(folder.tree(), tree);
+}
+
+#ifndef _WIN32 // modes and the umask as Linux has them
+unsigned modeOf(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+// A backup holds every row of its database: the console's files and folders let in the owner
+// and the group (the server's), and its own small files are what the umask makes them.
+TEST(ConsoleModes, BackupsAndTheirFoldersAreTheOwnersAndTheGroupsOnlyWhateverTheUmask) {
+    StandinServer server{{.databases = {"SALES"}}};
+    for (const mode_t mask : {mode_t{022}, mode_t{002}}) {
+        SCOPED_TRACE(mask);
+        const testing::Umask umask(mask);
+        TemporaryFolder folder;
+        const std::string settingsPath = folder.file("backup.ini");
+        writeBytes(settingsPath, "Server=" + server.serverName() +
+                                     "\r\nUser=sa\r\nParola=\r\nCaleBAK=" + folder.file("bak") +
+                                     "/\r\nCaleBAKNet=" + folder.file("net") +
+                                     "/\r\nNet=1\r\n[BAZE]\r\n");
+        InlineHost host;
+        testing::FakeConsoleView view;
+        ManualClock clock{kMonday0729};
+        Console console{view, host, clock, settingsPath};
+        ASSERT_EQ(console.FormCreate(), Console::StartOutcome::Running);
+        const std::string name = "SALES/SALES_20260302_072940";
+        unsigned packedBakMode = 0;
+        host.onLongOperation = [&] {
+            if (packedBakMode == 0)
+                packedBakMode = modeOf(folder.file("bak/" + name + ".bak"));
+        };
+        console.BackupInstant("SALES");
+        ASSERT_EQ(host.messages(), Names{"Backup-ul a fost realizat cu succes."});
+        EXPECT_EQ(packedBakMode, 0640u) << "the server's .bak while it is packed";
+
+        const unsigned small = 0666 & ~mask;
+        const std::map<std::string, unsigned> expected{
+            {"backup.ini", small}, // the test's
+            {"backup.ini.lock", small}, {"istoric.log", small},         {"bak", 02770},
+            {"bak/SALES", 02770},       {"bak/" + name + ".zip", 0640}, {"net", 02770},
+            {"net/SALES", 02770},       {"net/" + name + ".zip", 0640}};
+        std::map<std::string, unsigned> modes;
+        for (const std::string& path : folder.tree())
+            modes[path] = modeOf(folder.file(path));
+        EXPECT_EQ(modes, expected);
+    }
+}
+#endif
 
 TEST(ConsoleText, SettingsReachTheServerTheDiskAndTheWindowAsTheirText) {
     StandinServer server{{.databases = {"BACĂU"}, .logins = {"operaţor:parolă"}}};

@@ -6,6 +6,7 @@
 #include "tests/support/TemporaryFolder.h"
 
 #include <QSignalSpy>
+#include <QStyleOptionViewItem>
 #include <QTest>
 
 #include <filesystem>
@@ -37,12 +38,16 @@ public:
         for (const std::string& line : lines)
             text += line + "\r\n";
         writeBytes(iniPath(), text);
+        form = std::make_unique<TForm1>(options(notificationArea));
+    }
+
+    TForm1::Options options(std::optional<bool> notificationArea = false) {
         TForm1::Options options;
         options.settingsPath = iniPath();
         options.clock = &clock;
         options.programFolder = QString::fromStdString(folder.path());
         options.notificationArea = notificationArea;
-        form = std::make_unique<TForm1>(options);
+        return options;
     }
 
     // The lines every settings file here begins with.
@@ -108,6 +113,28 @@ void whileJobRuns(TForm1& form, std::function<void()> action) {
         action();
     });
     poll->start(0);
+}
+
+// Counts the runs of the list's click handler.
+class ClickCountingForm : public TForm1 {
+public:
+    using TForm1::TForm1;
+    void clbDBClick() override {
+        ++clicks;
+        TForm1::clbDBClick();
+    }
+    int clicks = 0;
+};
+
+// The middle of the check box the list draws for an item.
+QPoint checkBoxOf(QListWidget* list, QListWidgetItem* item) {
+    QStyleOptionViewItem option;
+    option.initFrom(list);
+    option.rect = list->visualItemRect(item);
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    return list->style()
+        ->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list)
+        .center();
 }
 
 QStringList errorsShown() {
@@ -193,6 +220,68 @@ private slots:
             QCOMPARE(control->isEnabled(), editorEnabled);
         QCOMPARE(ui.RadioPlanuri->font().bold(), bold);
         QCOMPARE(ui.RadioPlanuriItems->button(4)->font().bold(), bold);
+    }
+
+    // With ARHIVA selected at start; SALES ticked with a plan, STOCK not ticked.
+    void theListSelectsOnEveryClickAndTicksOnlyOnTheBox_data() {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QString>("ticked");
+        QTest::addColumn<QString>("shownDays");
+        QTest::addColumn<int>("clicks");
+
+        const auto row = [](const char* input, const char* database, const char* ticked,
+                            const char* shownDays, int clicks) {
+            QTest::newRow(input) << QString(input) << QString(database) << QString(ticked)
+                                 << QString(shownDays) << clicks;
+        };
+        row("name of SALES", "SALES", "-+-", "11111000", 1);
+        row("box of SALES", "SALES", "---", "00000000", 1);
+        row("box of STOCK", "STOCK", "-++", "00000000", 1);
+        row("box of ARHIVA", "ARHIVA", "++-", "00000000", 1);
+        row("name of ARHIVA", "ARHIVA", "-+-", "00000000", 1);
+        row("down key", "SALES", "-+-", "11111000", 1);
+        row("space key", "ARHIVA", "++-", "00000000", 0);
+    }
+
+    void theListSelectsOnEveryClickAndTicksOnlyOnTheBox() {
+        QFETCH(QString, input);
+        QFETCH(QString, database);
+        QFETCH(QString, ticked);
+        QFETCH(QString, shownDays);
+        QFETCH(int, clicks);
+        ConsoleUnderTest console(server(), {"[BAZE]", "1#SALES,1,1,1,1,1,0,0,0,22,30"});
+        console.form.reset(); // one window at a time holds the schedule of a backup.ini
+        auto* form = new ClickCountingForm(console.options());
+        console.form.reset(form);
+        console.showActive();
+        QListWidget* list = console.ui().clbDB;
+        QCOMPARE(list->currentItem()->text(), QString("ARHIVA"));
+
+        const QStringList words = input.split(' ');
+        if (words.last() == "key") {
+            list->setFocus();
+            QTest::keyClick(list, words.first() == "down" ? Qt::Key_Down : Qt::Key_Space);
+        } else {
+            QListWidgetItem* item = list->findItems(words.last(), Qt::MatchExactly).first();
+            const QPoint where = words.first() == "box" ? checkBoxOf(list, item)
+                                                        : list->visualItemRect(item).center();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, where);
+        }
+        QCoreApplication::processEvents();
+
+        QCOMPARE(list->currentItem()->text(), database);
+        QString ticks;
+        for (int row = 0; row < list->count(); ++row)
+            ticks += list->item(row)->checkState() == Qt::Checked ? '+' : '-';
+        QCOMPARE(ticks, ticked);
+        QCOMPARE(form->clicks, clicks);
+        if (clicks > 0) {
+            QCOMPARE(console.ui().Label2->text(), database);
+            QCOMPARE(console.ticks(), shownDays);
+            QCOMPARE(console.ui().sbSave->isEnabled(),
+                     list->currentItem()->checkState() == Qt::Checked);
+        }
     }
 
     void startUpTicksPlannedDatabasesAndShowsTheFirst() {
@@ -417,6 +506,29 @@ private slots:
         console.ui().cbJoi->setChecked(true);
         console.ui().sbSave->click();
         QVERIFY(console.iniText().ends_with("\r\n1#SALES,0,0,0,1,0,0,0,0,00,00\r\n"));
+    }
+
+    void aPlanIsNeverSavedForANameThatWouldBreakItsLine_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("LF") << "nl\nname";
+        QTest::newRow("CR") << "cr\rname";
+    }
+
+    void aPlanIsNeverSavedForANameThatWouldBreakItsLine() {
+        QFETCH(QString, name);
+        // Read back, its line would be two placeholders and the plan lost.
+        const StandinServer own(StandinOptions{.databases = {"SALES", name.toStdString()}});
+        ConsoleUnderTest console(own, {"[BAZE]"});
+        const std::string before = console.iniText();
+        console.ui().clbDB->findItems(name, Qt::MatchExactly).first()->setCheckState(Qt::Checked);
+        console.select(name);
+        console.ui().cbLuni->setChecked(true);
+        console.ui().sbSave->click();
+        QCOMPARE(console.iniText(), before);
+        QVERIFY(console.form->console().plans().empty());
+        QCOMPARE(MessageBoxes::shownTexts(),
+                 QStringList{"Planul nu a fost salvat: numele bazei de date contine un sfarsit de "
+                             "rand."});
     }
 
     void aSaveThatCannotBeWrittenIsReportedAndLosesNothing() {

@@ -79,12 +79,13 @@ TEST(CopyFileWithoutOverwrite, CopiesWholeBetweenBlocksAndNeverOverwrites) {
 
     int blocks = 0;
     EXPECT_TRUE(copyFileWithoutOverwrite(folder.file("SALES.zip"), folder.file("net/SALES.zip"),
-                                         [&] { ++blocks; }));
+                                         NewFilePermissions::Default, [&] { ++blocks; }));
     EXPECT_EQ(readBytes(folder.file("net/SALES.zip")), content);
     EXPECT_GE(blocks, 2);
 
     writeBytes(folder.file("net/OTHER.zip"), "kept");
-    EXPECT_FALSE(copyFileWithoutOverwrite(folder.file("SALES.zip"), folder.file("net/OTHER.zip")));
+    EXPECT_FALSE(copyFileWithoutOverwrite(folder.file("SALES.zip"), folder.file("net/OTHER.zip"),
+                                          NewFilePermissions::Default));
     EXPECT_EQ(readBytes(folder.file("net/OTHER.zip")), "kept");
 }
 
@@ -94,12 +95,14 @@ TEST(CopyFileWithoutOverwrite, FailedCopyLeavesNoFileUnderTheTargetName) {
     writeBytes(folder.file("SALES.zip"), std::string(64 << 10, 'z'));
     try {
         testing::FileSizeLimit diskFull(16 << 10);
-        copyFileWithoutOverwrite(folder.file("SALES.zip"), folder.file("SALES-copy.zip"));
+        copyFileWithoutOverwrite(folder.file("SALES.zip"), folder.file("SALES-copy.zip"),
+                                 NewFilePermissions::Default);
         FAIL() << "a copy past the limit succeeded";
     } catch (const FileError&) {
     }
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"SALES.zip"});
-    EXPECT_THROW(copyFileWithoutOverwrite(folder.file("missing.zip"), folder.file("x.zip")),
+    EXPECT_THROW(copyFileWithoutOverwrite(folder.file("missing.zip"), folder.file("x.zip"),
+                                          NewFilePermissions::Default),
                  FileError);
 }
 

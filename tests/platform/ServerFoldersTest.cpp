@@ -1,6 +1,7 @@
 #include "platform/ServerFolders.h"
 
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/Umask.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@ namespace korvane {
 namespace {
 
 using testing::TemporaryFolder;
+using testing::Umask;
 using testing::writeBytes;
 
 struct stat statusOf(const std::string& path) {
@@ -23,19 +25,6 @@ struct stat statusOf(const std::string& path) {
     EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
     return status;
 }
-
-// Sets the process's umask for a scope.
-class Umask {
-public:
-    explicit Umask(mode_t mask)
-        : m_previous(::umask(mask)) {}
-    ~Umask() { ::umask(m_previous); }
-    Umask(const Umask&) = delete;
-    Umask& operator=(const Umask&) = delete;
-
-private:
-    mode_t m_previous;
-};
 
 // A group other than the process's own that it may give a folder: any for root, else one of its
 // supplementary groups.
@@ -51,17 +40,16 @@ std::optional<gid_t> otherGroup() {
     return std::nullopt;
 }
 
-TEST(ServerFolders, EveryNewFolderTakesTheParentsGroupAndLetsItWriteWhateverTheUmask) {
+TEST(ServerFolders, EveryNewFolderTakesTheParentsGroupAndShutsOutTheOthersWhateverTheUmask) {
     const std::optional<gid_t> group = otherGroup();
     if (!group)
         GTEST_SKIP() << "the process has no group besides its own to give a folder";
     struct Case {
         mode_t parentMode;
         mode_t umask;
-        mode_t made;
     };
-    for (const Case& c : {Case{02775, 022, 02775}, Case{02775, 077, 02775}, Case{0775, 022, 0775},
-                          Case{0750, 077, 0775}}) {
+    for (const Case& c :
+         {Case{02775, 022}, Case{02775, 077}, Case{0775, 002}, Case{0750, 077}, Case{0755, 022}}) {
         SCOPED_TRACE(std::to_string(c.parentMode) + " " + std::to_string(c.umask));
         TemporaryFolder folder;
         const std::string shared = folder.file("backups");
@@ -74,22 +62,22 @@ TEST(ServerFolders, EveryNewFolderTakesTheParentsGroupAndLetsItWriteWhateverTheU
         EXPECT_TRUE(createServerFolders(shared + "/SALES/2026/", error)) << error.message();
         for (const std::string& made : {shared + "/SALES", shared + "/SALES/2026"}) {
             const struct stat status = statusOf(made);
-            EXPECT_EQ(status.st_mode & 07777, c.made) << made;
+            EXPECT_EQ(status.st_mode & 07777, 02770u) << made;
             EXPECT_EQ(status.st_gid, *group) << made;
         }
     }
 }
 
-TEST(ServerFolders, TheSetGroupIdBitComesOnlyFromTheParent) {
-    EXPECT_EQ(serverFolderMode(02775), 02775u);
-    EXPECT_EQ(serverFolderMode(0755), 0775u);
-    EXPECT_EQ(serverFolderMode(0700), 0775u);
-
+TEST(ServerFolders, TheServersBackupFileIsTheOwnersAndTheGroupsToRead) {
     TemporaryFolder folder;
-    const Umask umask(022);
-    std::error_code error;
-    EXPECT_TRUE(createServerFolders(folder.file("data"), error));
-    EXPECT_EQ(statusOf(folder.file("data")).st_mode & 07777, 0775u);
+    const std::string bak = folder.file("SALES.bak");
+    for (const mode_t mode : {0644, 0666, 0600}) {
+        writeBytes(bak, "backup");
+        ASSERT_EQ(::chmod(bak.c_str(), mode), 0);
+        restrictBackupFile(bak);
+        EXPECT_EQ(statusOf(bak).st_mode & 07777, 0640u) << mode;
+    }
+    restrictBackupFile(folder.file("none.bak")); // nothing to do, and nothing said
 }
 
 TEST(ServerFolders, AFolderAlreadyThereIsLeftAsItIsAndAFileInTheWayFails) {

@@ -1,10 +1,15 @@
 #include "platform/TempFile.h"
 
 #include "platform/FileError.h"
+#include "platform/FileLock.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/Umask.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <sys/stat.h>
 
 namespace korvane {
@@ -69,16 +74,27 @@ TEST(TempFile, NewTargetGetsTheRequestedPermissions) {
 #ifdef _WIN32
     GTEST_SKIP() << "a new file on Windows takes the folder's access list";
 #endif
-    TemporaryFolder folder;
-    const mode_t previousMask = ::umask(022);
-    for (const auto& [permissions, expected] :
-         {std::pair{NewFilePermissions::OwnerOnly, 0600u}, {NewFilePermissions::Default, 0644u}}) {
-        const std::string target = folder.file("new" + std::to_string(expected));
-        TempFile file(folder.path(), "qbr", permissions);
-        file.commitAs(target);
-        EXPECT_EQ(modeOf(target), expected);
+    struct Case {
+        mode_t umask;
+        NewFilePermissions permissions;
+        unsigned mode;
+    };
+    for (const Case& c : {Case{022, NewFilePermissions::OwnerOnly, 0600},
+                          {022, NewFilePermissions::Default, 0644},
+                          {002, NewFilePermissions::Default, 0664},
+                          {022, NewFilePermissions::Backup, 0640},
+                          {002, NewFilePermissions::Backup, 0640},
+                          {077, NewFilePermissions::Backup, 0640}}) {
+        SCOPED_TRACE(std::to_string(c.umask) + " " + std::to_string(c.mode));
+        const testing::Umask umask(c.umask);
+        TemporaryFolder folder;
+        TempFile replacing(folder.path(), "qbr", c.permissions);
+        replacing.commitAs(folder.file("committed"));
+        EXPECT_EQ(modeOf(folder.file("committed")), c.mode);
+        TempFile placed(folder.path(), "qbr", c.permissions);
+        placed.commitAsNew(folder.file("placed"));
+        EXPECT_EQ(modeOf(folder.file("placed")), c.mode);
     }
-    ::umask(previousMask);
 }
 
 TEST(TempFile, FolderThatDoesNotExistIsReportedWithTheSystemReason) {
@@ -107,6 +123,69 @@ TEST(TempFile, CommitAsNewNeverReplacesAFile) {
     }
     EXPECT_EQ(readBytes(target), "first");
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"SALES.zip"});
+}
+
+} // namespace
+} // namespace korvane
+
+namespace korvane {
+namespace {
+
+// Holds a file as a live writer of this system does: on Linux its lock, on Windows an open
+// handle that does not share deletion.
+class HeldFile {
+public:
+    explicit HeldFile(const std::string& path)
+#ifdef _WIN32
+        : m_open(path)
+#else
+        : m_lock(FileLock::tryLock(path))
+#endif
+    {
+    }
+
+private:
+#ifdef _WIN32
+    std::ifstream m_open;
+#else
+    std::optional<FileLock> m_lock;
+#endif
+};
+
+TEST(TempFile, AWriterRemovesOnlyTheStaleTemporaryFilesOfItsOwnKind) {
+    TemporaryFolder folder;
+    struct Case {
+        std::string name;
+        bool old;
+        bool held;
+        bool removed;
+    };
+    const std::string prefix = kTempFilePrefix;
+    const std::vector<Case> cases = {
+        {prefix + "stale1", true, false, true},   {prefix + "live01", true, true, false},
+        {prefix + "fresh1", false, false, false}, {prefix + "longer1", true, false, false},
+        {"qbrstale1", true, false, false},        {"SALES_20050101_000000.bak", true, false, false},
+    };
+    const auto longAgo = std::filesystem::file_time_type::clock::now() - 2 * TempFile::staleAfter;
+    std::vector<HeldFile> held;
+    held.reserve(cases.size());
+    for (const Case& c : cases) {
+        writeBytes(folder.file(c.name), "part of a backup");
+        if (c.old)
+            std::filesystem::last_write_time(folder.file(c.name), longAgo);
+        if (c.held)
+            held.emplace_back(folder.file(c.name));
+    }
+    const std::string oldFolder = folder.file(prefix + "folder");
+    std::filesystem::create_directory(oldFolder);
+    std::error_code notOnEveryFileSystem;
+    std::filesystem::last_write_time(oldFolder, longAgo, notOnEveryFileSystem);
+
+    TempFile writer(folder.path(), kTempFilePrefix, NewFilePermissions::Default);
+
+    for (const Case& c : cases)
+        EXPECT_EQ(std::filesystem::exists(folder.file(c.name)), !c.removed) << c.name;
+    EXPECT_TRUE(std::filesystem::is_directory(oldFolder));
 }
 
 } // namespace

@@ -75,8 +75,10 @@ TEST(WindowsPaths, LongPathsAreMadeWrittenCommittedAndRemoved) {
         EXPECT_EQ(readWholeFile(file), "Server=(local)\r\n");
         ASSERT_TRUE(fileStatus(file));
         EXPECT_EQ(fileStatus(file)->size, 16u);
-        EXPECT_TRUE(copyFileWithoutOverwrite(file, base + "\\copy.ini"));
-        EXPECT_FALSE(copyFileWithoutOverwrite(file, base + "\\copy.ini"));
+        EXPECT_TRUE(
+            copyFileWithoutOverwrite(file, base + "\\copy.ini", NewFilePermissions::Default));
+        EXPECT_FALSE(
+            copyFileWithoutOverwrite(file, base + "\\copy.ini", NewFilePermissions::Default));
         EXPECT_TRUE(volumeIsReadable(file));
         EXPECT_NO_THROW(removeFile(file));
         EXPECT_FALSE(fileExists(file));

@@ -3,10 +3,12 @@
 #include "tests/support/ArchiveCheck.h"
 #include "tests/support/FaultyDisk.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/Umask.h"
 
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace korvane::testing {
 namespace {
@@ -107,6 +109,42 @@ TEST_F(BackUpActionsTest, WithZipTheBackupGoesIntoATimeStampedArchiveAndIsRemove
     writeBytes(packed, first);
     EXPECT_TRUE(archiveHolds(archive, {{"BAZA.BAK", packed}}));
 }
+
+#ifndef _WIN32 // modes and the umask as Linux has them
+unsigned modeOf(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+// A backup holds every row of its database: the server's backup file and the archive let in the
+// owner and the group only.
+TEST_F(BackUpActionsTest, TheBackupAndItsArchiveAreTheOwnersAndTheGroupsOnlyWhateverTheUmask) {
+    view.databaseText = "SALES";
+    for (const mode_t mask : {mode_t{022}, mode_t{002}}) {
+        SCOPED_TRACE(mask);
+        const Umask umask(mask);
+        std::filesystem::remove(backupFile);
+        view.zip = false;
+        act([&] { tool->sbBackUpClick(); });
+        EXPECT_EQ(modeOf(backupFile), 0640u);
+
+        std::filesystem::remove(backupFile);
+        view.zip = true;
+        unsigned packedMode = 0;
+        host.onLongOperation = [&] {
+            if (packedMode == 0)
+                packedMode = modeOf(backupFile);
+        };
+        act([&] { tool->sbBackUpClick(); });
+        EXPECT_EQ(packedMode, 0640u) << "while it is packed";
+        const std::string archive = folder.file("BAZA_20060115_143005.zip");
+        EXPECT_EQ(modeOf(archive), 0640u);
+        std::filesystem::remove(archive);
+        host.onLongOperation = {};
+    }
+    EXPECT_EQ(host.messages(), StringList(4, kBackedUp));
+}
+#endif
 
 TEST_F(BackUpActionsTest, ABackupThatCouldNotBePackedStaysAndTheOperatorIsTold) {
     KORVANE_SKIP_WITHOUT_FILE_SIZE_LIMIT();

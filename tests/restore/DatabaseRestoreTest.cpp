@@ -336,6 +336,33 @@ TEST_F(DatabaseRestoreTest, NamesAndPathsHoldingBracketsAndQuotesStayWhole) {
               "SALES,STOCK,Vanz]ari'2006");
 }
 
+TEST_F(DatabaseRestoreTest, ANameThatWouldMakeItsFilesAPathIsRefusedBeforeAnythingIsDone) {
+    struct Case {
+        std::string name;
+        std::string why;
+    };
+    const std::vector<Case> cases{{"../x", "contine \"/\""},
+                                  {"a/b", "contine \"/\""},
+                                  {"..", "este \"..\""},
+                                  {"nl\nname", "contine un sfarsit de rand"}};
+    prepare("");
+    // A missing data folder: not even the question about it comes.
+    std::filesystem::remove_all(dataFolder);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view.databaseText = c.name;
+        act([&] { tool->sbRestoreClick(); });
+        const std::string refusal = "Restaurarea nu a fost facuta: numele bazei de date " + c.why +
+                                    " si nu poate fi parte din numele unui fisier.";
+        EXPECT_EQ(host.messages().back(), refusal);
+        EXPECT_EQ(lastLine().back(), "eroare=" + refusal);
+        EXPECT_FALSE(server->database(c.name));
+    }
+    EXPECT_TRUE(host.questions().empty());
+    EXPECT_EQ(folder.entries(), (StringList{"backup.ini", "istoric.log", "sales.bak"}));
+    expectSettingsUntouched();
+}
+
 TEST_F(DatabaseRestoreTest, AnEmptyDatabaseBoxIsLeftToTheServerToRefuse) {
     prepare("");
     act([&] { tool->sbRestoreClick(); });

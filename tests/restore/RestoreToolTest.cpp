@@ -127,6 +127,19 @@ TEST_F(RestoreToolTest, AConnectionThatFailsForAnotherReasonSaysWhyBelowTheBox) 
     EXPECT_TRUE(view.backUpMode);
 }
 
+TEST_F(RestoreToolTest, APasswordTheDriverCannotTakeIsNamedBelowTheBoxWithoutItself) {
+    start({}, {"DataBases=A"});
+    view.userText = "sa";
+    view.passwordText = "{S3cret}";
+    view.setBackUpTicked(true);
+    EXPECT_EQ(
+        host.messages(),
+        StringList{"Parametrii de conectare sunt incorecti.\r\nthe password holds both \"}\" "
+                   "and \";\", or begins with \"{\", which the FreeTDS driver cannot be given "
+                   "whole: change it, or install Microsoft's ODBC driver"});
+    EXPECT_FALSE(view.backUpMode);
+}
+
 TEST_F(RestoreToolTest, SavingWritesBackWhatNobodyChangedByteForByte) {
     const Settings lines{"Server=(local)",
                          "CaleFisiereBD=/srv/d\xE9p\xF4t/",

@@ -18,6 +18,8 @@ ProgramRun runProgram(const std::vector<std::string>& arguments) {
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    // Only the program's output holds the pipe, not a copy that a daemon it starts would keep.
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
     std::vector<char*> argv;
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));

@@ -48,6 +48,17 @@ std::vector<std::string> TemporaryFolder::entries() const {
     return names;
 }
 
+std::vector<std::string> TemporaryFolder::tree() const {
+    std::vector<std::string> paths;
+    const std::filesystem::path root = fileSystemPath(m_path);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        const std::u8string path = entry.path().lexically_relative(root).generic_u8string();
+        paths.emplace_back(path.begin(), path.end());
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
 std::filesystem::path fileSystemPath(const std::string& utf8) {
     return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }

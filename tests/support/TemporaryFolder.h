@@ -22,6 +22,8 @@ public:
     std::string file(const std::string& name) const;
     // The names of the entries in the folder, sorted.
     std::vector<std::string> entries() const;
+    // Every file and folder below it, as paths relative to it with "/" between the parts, sorted.
+    std::vector<std::string> tree() const;
 
 private:
     std::string m_path;
