@@ -1,5 +1,6 @@
 #include "archive/ArchiveWriter.h"
 
+#include "archive/PackTimeline.h"
 #include "archive/ZipErrors.h"
 #include "platform/FileError.h"
 #include "platform/FileReader.h"
@@ -99,9 +100,11 @@ bool sameArchive(const std::optional<FileStatus>& now, const FileStatus& read) {
 
 void ArchiveWriter::commit(const std::optional<FileStatus>& read) {
     try {
+        PackTimeline::mark(PackTimeline::Step::FlushStart);
         if (!read) {
             if (!m_file.commitAsNew(m_archivePath))
                 throw ZipFailure{kErrorArchiveChanged, m_archivePath};
+            PackTimeline::mark(PackTimeline::Step::FlushEnd);
             return;
         }
         // Nothing stops another writer between this look and the rename but the look is taken
@@ -109,6 +112,7 @@ void ArchiveWriter::commit(const std::optional<FileStatus>& read) {
         if (!sameArchive(fileStatus(m_archivePath), *read))
             throw ZipFailure{kErrorArchiveChanged, m_archivePath};
         m_file.commitAs(m_archivePath);
+        PackTimeline::mark(PackTimeline::Step::FlushEnd);
     } catch (const FileError& error) {
         const bool full = error.errorNumber() == ENOSPC;
         throw failureOf(full ? kErrorDiskFull : kErrorWriting, m_archivePath, error);

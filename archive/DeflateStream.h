@@ -28,10 +28,19 @@ public:
     void finish(std::string_view input, const Sink& sink) { run(input, Z_FINISH, sink); }
     // Starts a new stream that may refer back to dictionary, the bytes that precede its input.
     void restart(std::string_view dictionary);
+    // What Deflate looks for in the input from here on. A change ends a Deflate block.
+    enum class Search {
+        Repeats, // any earlier string: for most data
+        Runs,    // only the byte before, a fraction of the time: for pages of one byte repeated
+        Nothing, // Huffman coding alone, same size in a fraction of the time: for patternless data
+    };
+    void search(Search what, const Sink& sink);
 
 private:
     void run(std::string_view input, int flush, const Sink& sink);
 
+    int m_level;
+    int m_strategy = Z_DEFAULT_STRATEGY;
     z_stream m_stream{};
     std::string m_output;
     std::size_t m_pending = 0; // bytes of m_output not yet handed on

@@ -2,6 +2,7 @@
 
 #include "archive/ArchiveWriter.h"
 #include "archive/DeflateStream.h"
+#include "archive/PackTimeline.h"
 #include "archive/SourceReader.h"
 #include "platform/WorkerThreads.h"
 
@@ -17,6 +18,89 @@ namespace {
 constexpr std::size_t kWindowSize = 32 * 1024;
 // The pieces only go on into the block's own output: a small buffer serves.
 constexpr std::size_t kPieceSize = 16 * 1024;
+
+// Backups are made of pages; the pages of compressed or encrypted data have no repeats to find.
+constexpr std::size_t kPageSize = 8 * 1024;
+
+// Bytes sampled across the page take nearly every value only when they have no pattern; text,
+// numbers and empty space take far fewer.
+bool looksPatternless(std::string_view page) {
+    constexpr std::size_t kStride = 7; // not a divisor of record sizes, so fields do not line up
+    constexpr unsigned kPatternlessValues = 240;
+    bool seen[256] = {};
+    unsigned values = 0;
+    for (std::size_t i = 0; i < page.size(); i += kStride) {
+        bool& value = seen[static_cast<unsigned char>(page[i])];
+        values += !value;
+        value = true;
+    }
+    return values >= kPatternlessValues;
+}
+
+// Deflate finds repeats at most 32 KiB back: a few samples of the page looked up there tell
+// whether a page without pattern repeats earlier data (a blob stored twice, say).
+bool repeatsEarlierData(std::string_view dictionary, std::string_view input, std::size_t page) {
+    constexpr std::size_t kSamples = 4;
+    constexpr std::size_t kSampleLength = 8;
+    const std::size_t pageSize = std::min(kPageSize, input.size() - page);
+    if (pageSize < kSamples * kSampleLength)
+        return true; // too short to tell
+    for (std::size_t i = 0; i < kSamples; ++i) {
+        const std::size_t at = page + i * (pageSize / kSamples);
+        const std::string_view sample = input.substr(at, kSampleLength);
+        const std::size_t from = at > kWindowSize ? at - kWindowSize : 0;
+        // Only occurrences that start before the sample itself.
+        if (input.substr(from, at - from + kSampleLength - 1).find(sample) !=
+            std::string_view::npos)
+            return true;
+        if (at < kWindowSize &&
+            dictionary.substr(dictionary.size() - std::min(dictionary.size(), kWindowSize - at))
+                    .find(sample) != std::string_view::npos)
+            return true;
+    }
+    return false;
+}
+
+bool oneByteRepeated(std::string_view page) {
+    return page.substr(1) == page.substr(0, page.size() - 1);
+}
+
+DeflateStream::Search searchFor(std::string_view dictionary, std::string_view input,
+                                std::size_t page) {
+    using Search = DeflateStream::Search;
+    const std::string_view bytes = input.substr(page, kPageSize);
+    if (oneByteRepeated(bytes))
+        return Search::Runs;
+    if (looksPatternless(bytes) && !repeatsEarlierData(dictionary, input, page))
+        return Search::Nothing;
+    return Search::Repeats;
+}
+
+// Deflates the block run by run of pages alike, each searched only for what it may hold.
+void deflatePages(DeflateStream& stream, std::string_view dictionary, std::string_view input,
+                  bool last, const DeflateStream::Sink& sink) {
+    std::size_t runStart = 0;
+    do {
+        const DeflateStream::Search search =
+            input.empty() ? DeflateStream::Search::Repeats : searchFor(dictionary, input, runStart);
+        std::size_t runEnd = std::min(runStart + kPageSize, input.size());
+        while (runEnd < input.size() && searchFor(dictionary, input, runEnd) == search)
+            runEnd = std::min(runEnd + kPageSize, input.size());
+        stream.search(search, sink);
+        const std::string_view run = input.substr(runStart, runEnd - runStart);
+        if (runEnd < input.size())
+            stream.feed(run, sink);
+        else if (last)
+            stream.finish(run, sink);
+        else
+            stream.flush(run, sink);
+        runStart = runEnd;
+    } while (runStart < input.size());
+}
+
+std::int64_t blockNumber(std::uint64_t from) {
+    return static_cast<std::int64_t>(from / ParallelDeflate::kBlockSize);
+}
 
 } // namespace
 
@@ -63,6 +147,7 @@ ParallelDeflate::~ParallelDeflate() {
 
 void ParallelDeflate::work() {
     runAtBackgroundPriority();
+    PackTimeline::mark(PackTimeline::Step::ThreadStart);
     // Started with the first task, where their errors can go.
     std::optional<DeflateStream> stream;
     std::optional<EntryCheck> check;
@@ -78,6 +163,7 @@ void ParallelDeflate::work() {
         Block* block = m_queue.front();
         m_queue.pop_front();
         lock.unlock();
+        PackTimeline::mark(PackTimeline::Step::DeflateStart, blockNumber(block->from));
         try {
             const std::string_view input(block->input.data(), block->size);
             const auto collect = [&](std::string_view piece) {
@@ -88,13 +174,11 @@ void ParallelDeflate::work() {
             if (!stream)
                 stream.emplace(m_level, kPieceSize);
             stream->restart(block->dictionary);
-            if (block->last)
-                stream->finish(input, collect);
-            else
-                stream->flush(input, collect);
+            deflatePages(*stream, block->dictionary, input, block->last, collect);
         } catch (...) {
             block->error = std::current_exception();
         }
+        PackTimeline::mark(PackTimeline::Step::DeflateEnd, blockNumber(block->from));
         lock.lock();
         block->done = true;
         lock.unlock();
@@ -108,6 +192,7 @@ void ParallelDeflate::runCheck(std::unique_lock<std::mutex>& lock,
     m_checks.pop_front();
     ++m_checksRunning;
     lock.unlock();
+    PackTimeline::mark(PackTimeline::Step::CheckStart, blockNumber(part.from));
     std::exception_ptr error;
     try {
         if (!check)
@@ -116,6 +201,7 @@ void ParallelDeflate::runCheck(std::unique_lock<std::mutex>& lock,
     } catch (...) {
         error = std::current_exception();
     }
+    PackTimeline::mark(PackTimeline::Step::CheckEnd, blockNumber(part.from));
     lock.lock();
     --m_checksRunning;
     if (error && !m_checkError)
@@ -168,10 +254,12 @@ std::uint32_t ParallelDeflate::compress(SourceReader& source, ArchiveWriter& arc
     std::uint64_t written = 0;
     std::uint64_t read = 0;
     const auto writeOldest = [&] {
-        Block& block = *m_blocks[written++ % m_blocks.size()];
+        Block& block = *m_blocks[written % m_blocks.size()];
+        PackTimeline::mark(PackTimeline::Step::WaitStart, static_cast<std::int64_t>(written));
         awaitDeflated(block);
         const std::uint64_t position = archive.position();
         archive.write(block.output);
+        PackTimeline::mark(PackTimeline::Step::Write, static_cast<std::int64_t>(written++));
         if (check)
             submitCheck({position, block.output.size(), block.from, block.size, block.last});
         crc = static_cast<std::uint32_t>(
@@ -185,6 +273,7 @@ std::uint32_t ParallelDeflate::compress(SourceReader& source, ArchiveWriter& arc
         block.from = read;
         block.size = source.readBlock(block.input.data(), block.input.size());
         read += block.size;
+        PackTimeline::mark(PackTimeline::Step::Read, static_cast<std::int64_t>(submitted));
         block.last = read == source.size();
         block.dictionary.clear();
         if (previous) {

@@ -1,6 +1,6 @@
-// backup-like FILE [MiB]: writes a file shaped like a database backup, 1024 MiB unless told: 8 KiB
-// pages, about 40 % empty, 40 % of row-like records and 20 % of random bytes. The same size
-// always gives the same bytes.
+// backup-like FILE [MiB [ZERO:ROWS:RANDOM]]: writes a file shaped like a database backup, 1024 MiB
+// unless told: 8 KiB pages, empty, of row-like records or of random bytes in the percentages given,
+// 40:40:20 unless told. The same size and mix always give the same bytes.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -43,14 +43,28 @@ void randomPage(char* page, std::mt19937_64& random) {
     }
 }
 
+struct Mix {
+    unsigned zero = 40;
+    unsigned rows = 40;
+    unsigned random = 20;
+};
+
+bool parseMix(const char* text, Mix& mix) {
+    char end = 0;
+    return std::sscanf(text, "%u:%u:%u%c", &mix.zero, &mix.rows, &mix.random, &end) == 3 &&
+           mix.zero + mix.rows + mix.random == 100;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: backup-like FILE [MiB]\n");
+    Mix mix;
+    if (argc < 2 || argc > 4 || (argc == 4 && !parseMix(argv[3], mix))) {
+        std::fprintf(stderr, "usage: backup-like FILE [MiB [ZERO:ROWS:RANDOM]] (percentages that "
+                             "add up to 100)\n");
         return 2;
     }
-    const std::uint64_t mebibytes = argc == 3 ? std::strtoull(argv[2], nullptr, 10) : 1024;
+    const std::uint64_t mebibytes = argc >= 3 ? std::strtoull(argv[2], nullptr, 10) : 1024;
     std::FILE* out = std::fopen(argv[1], "wb");
     if (!out) {
         std::perror(argv[1]);
@@ -60,10 +74,10 @@ int main(int argc, char** argv) {
     char page[kPageSize];
     const std::uint64_t pages = mebibytes * 1024 * 1024 / kPageSize;
     for (std::uint64_t n = 0; n < pages; ++n) {
-        const auto kind = random() % 10;
-        if (kind < 4)
+        const auto kind = random() % 100;
+        if (kind < mix.zero)
             std::memset(page, 0, kPageSize);
-        else if (kind < 8)
+        else if (kind < mix.zero + mix.rows)
             rowPage(page, n, random);
         else
             randomPage(page, random);

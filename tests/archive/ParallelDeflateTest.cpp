@@ -96,6 +96,54 @@ TEST(ParallelDeflate, EachBlockReachesBackIntoTheOneBefore) {
     EXPECT_TRUE(inflateRaw(packed.deflated, content.size()) == content);
 }
 
+// Empty pages are searched for runs alone, pages without pattern not at all unless they repeat
+// data within reach; the stream changes its way of coding at page edges, across block edges too. A
+// page coded without the search is not indexed either, so its first copy costs its size again;
+// later copies do not.
+TEST(ParallelDeflate, PagesOfEveryKindFormOneStreamAndKeepTheirRepeats) {
+    constexpr std::size_t kPage = 8 * 1024;
+    struct Case {
+        // T rows of text, Z empty, N fresh noise, R the noise page before once more
+        const char* pages;
+        int times;        // the pages over and over: runs across the edges of blocks
+        std::size_t tail; // bytes of one more text page, cut short
+        std::size_t paidPerNoisePage;
+    };
+    const Case cases[] = {
+        {"TNTNNTTNNNT", 1, 0, 1},
+        {"NNNNNNNTTN", 30, 100, 1},
+        {"NRTRNRRT", 40, 7, 2},
+        {"ZZTZNZZZTNZ", 30, 5, 1},
+    };
+    testing::TemporaryFolder folder;
+    unsigned seed = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pages);
+        std::string content;
+        std::string noise;
+        std::size_t freshNoise = 0;
+        for (int time = 0; time < c.times; ++time) {
+            for (const char* page = c.pages; *page; ++page) {
+                if (*page == 'N') {
+                    noise = randomBytes(kPage, seed++);
+                    freshNoise += kPage;
+                }
+                content += *page == 'T'   ? compressibleBytes(kPage)
+                           : *page == 'Z' ? std::string(kPage, '\0')
+                                          : noise;
+            }
+        }
+        content += compressibleBytes(c.tail);
+        const Packed packed = pack(content, 3, folder);
+        EXPECT_TRUE(inflateRaw(packed.deflated, content.size()) == content);
+        EXPECT_EQ(packed.crc, testing::crcOf(content));
+        // Noise costs about its own size, everything else a fraction of it.
+        const std::size_t paidNoise = c.paidPerNoisePage * freshNoise;
+        EXPECT_LT(packed.deflated.size(),
+                  paidNoise + paidNoise / 50 + (content.size() - paidNoise) / 4);
+    }
+}
+
 TEST(ParallelDeflate, WriteFailureStopsTheWorkAndComesThrough) {
     testing::TemporaryFolder folder;
     int pieces = 0;
