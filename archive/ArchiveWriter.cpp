@@ -6,10 +6,19 @@
 #include "platform/FileReader.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
 namespace korvane {
+
+namespace {
+
+ZipFailure failureOf(int code, const std::string& archivePath, const FileError& error) {
+    return {code, archivePath, std::strerror(error.errorNumber())};
+}
+
+} // namespace
 
 ArchiveWriter::ArchiveWriter(const std::string& folder, const std::string& archivePath,
                              OutputSeam seam)
@@ -20,8 +29,8 @@ ArchiveWriter::ArchiveWriter(const std::string& folder, const std::string& archi
 void ArchiveWriter::write(std::string_view bytes) {
     try {
         m_file.write(m_seam ? m_seam(m_position, bytes) : bytes);
-    } catch (const FileError&) {
-        throw ZipFailure{kErrorWriting, m_archivePath};
+    } catch (const FileError& error) {
+        throw failureOf(kErrorWriting, m_archivePath, error);
     }
     m_position += bytes.size();
 }
@@ -29,8 +38,8 @@ void ArchiveWriter::write(std::string_view bytes) {
 void ArchiveWriter::writeAt(std::uint64_t position, std::string_view bytes) {
     try {
         m_file.writeAt(position, m_seam ? m_seam(position, bytes) : bytes);
-    } catch (const FileError&) {
-        throw ZipFailure{kErrorWriting, m_archivePath};
+    } catch (const FileError& error) {
+        throw failureOf(kErrorWriting, m_archivePath, error);
     }
 }
 
@@ -55,8 +64,8 @@ void ArchiveWriter::checkWritten(std::uint64_t position, std::string_view bytes)
 std::size_t ArchiveWriter::readBack(std::uint64_t position, char* buffer, std::size_t count) const {
     try {
         return m_file.readAt(position, buffer, count);
-    } catch (const FileError&) {
-        throw ZipFailure{kErrorWriting, m_archivePath};
+    } catch (const FileError& error) {
+        throw failureOf(kErrorWriting, m_archivePath, error);
     }
 }
 
@@ -104,8 +113,9 @@ void ArchiveWriter::commit(const std::optional<FileStatus>& read) {
             throw ZipFailure{kErrorArchiveChanged, m_archivePath};
         m_file.commitAs(m_archivePath);
         PackTimeline::mark(PackTimeline::Step::FlushEnd);
-    } catch (const FileError&) {
-        throw ZipFailure{kErrorDiskFull, m_archivePath};
+    } catch (const FileError& error) {
+        const bool full = error.errorNumber() == ENOSPC;
+        throw failureOf(full ? kErrorDiskFull : kErrorWriting, m_archivePath, error);
     }
 }
 

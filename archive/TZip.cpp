@@ -102,7 +102,7 @@ int TZip::Operation::levelFor(const std::string& name) const {
     const std::string extension = extensionOf(name);
     const auto& stored = m_zip.StoreFilesOfType;
     if (!extension.empty() && std::any_of(stored.begin(), stored.end(), [&](const auto& type) {
-            return EqualIgnoringAsciiCase(type, extension);
+            return equalIgnoringAsciiCase(type, extension);
         }))
         return 0;
     return effortOf(m_zip.DeflateType).level;
@@ -246,7 +246,7 @@ int TZip::CompressFile(const std::string& archivePath, const std::string& filePa
     for (const ZipFailure& report : reports) {
         try {
             if (OnError)
-                OnError(report.fileName, report.code, zipErrorText(report.code));
+                OnError(report.fileName, report.code, failureText(report));
         } catch (...) {
         }
     }

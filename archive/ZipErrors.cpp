@@ -34,4 +34,9 @@ std::string zipErrorText(int code) {
     }
 }
 
+std::string failureText(const ZipFailure& failure) {
+    const std::string text = zipErrorText(failure.code);
+    return failure.systemReason.empty() ? text : text + ": " + failure.systemReason;
+}
+
 } // namespace korvane

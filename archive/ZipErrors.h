@@ -31,6 +31,10 @@ std::string zipErrorText(int code);
 struct ZipFailure {
     int code;
     std::string fileName;
+    std::string systemReason = {}; // why the system refused, when it did
 };
+
+// The code's text, followed by the system's reason when there is one.
+std::string failureText(const ZipFailure& failure);
 
 } // namespace korvane

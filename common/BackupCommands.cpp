@@ -4,14 +4,14 @@
 
 namespace korvane {
 
-std::string ShrinkDatabaseCommand(const std::string& dbName) {
-    return "DBCC SHRINKDATABASE (" + QuoteSqlIdentifier(dbName) + ", 10)";
+std::string shrinkDatabaseCommand(const std::string& dbName) {
+    return "DBCC SHRINKDATABASE (" + quoteSqlIdentifier(dbName) + ", 10)";
 }
 
-std::string BackupDatabaseCommand(const std::string& dbName, const std::string& backupFile) {
-    return "BACKUP DATABASE " + QuoteSqlIdentifier(dbName) +
-           " TO DISK = " + QuoteSqlString(backupFile) +
-           " WITH INIT, NOUNLOAD, NAME = " + QuoteSqlString(dbName + " backup") +
+std::string backupDatabaseCommand(const std::string& dbName, const std::string& backupFile) {
+    return "BACKUP DATABASE " + quoteSqlIdentifier(dbName) +
+           " TO DISK = " + quoteSqlString(backupFile) +
+           " WITH INIT, NOUNLOAD, NAME = " + quoteSqlString(dbName + " backup") +
            ", NOSKIP, STATS = 10, NOFORMAT";
 }
 

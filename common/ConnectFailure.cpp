@@ -24,9 +24,9 @@ bool isFreeTdsMessage(long number) {
 
 // The "[vendor][component]" prefixes end with "[SQL Server]" on what the server itself sent.
 bool cameFromServer(const OdbcRecord& record) {
-    const std::size_t text = record.text.size() - MessageText(record).size();
+    const std::size_t text = record.text.size() - messageTextOf(record).size();
     return record.text.substr(0, text).ends_with("[SQL Server]") && record.nativeError > 0 &&
-           !isFreeTdsMessage(record.nativeError) && !IsInformational(record);
+           !isFreeTdsMessage(record.nativeError) && !isInformational(record);
 }
 
 class Records {
@@ -50,8 +50,8 @@ public:
     std::string driverText() const {
         for (auto record = m_records.rbegin(); record != m_records.rend(); ++record)
             if (record->state != "08001" || record->nativeError != 0)
-                return MessageText(*record);
-        return m_records.empty() ? "the driver gave no reason" : MessageText(m_records.front());
+                return messageTextOf(*record);
+        return m_records.empty() ? "the driver gave no reason" : messageTextOf(m_records.front());
     }
 
 private:
@@ -60,7 +60,7 @@ private:
 
 // The server as a reason names it: HOST,PORT, or HOST\INSTANCE when the port is looked up.
 std::string shownServer(const std::string& server) {
-    const SqlServerAddress address = ParseServerName(server);
+    const SqlServerAddress address = parseServerName(server);
     if (!address.instance.empty() && address.port.empty())
         return address.host + "\\" + address.instance;
     return address.host + "," + (address.port.empty() ? "1433" : address.port);
@@ -83,7 +83,7 @@ std::string unexplainedFailure(const ConnectAttempt& attempt) {
 
 } // namespace
 
-std::string ConnectFailureReason(const OdbcRecords& odbcRecords, const ConnectAttempt& attempt) {
+std::string connectFailureReason(const OdbcRecords& odbcRecords, const ConnectAttempt& attempt) {
     const Records records(odbcRecords);
     if (records.any(cameFromServer))
         return {};
@@ -92,7 +92,7 @@ std::string ConnectFailureReason(const OdbcRecords& odbcRecords, const ConnectAt
         return "no answer from " + server + " within " + std::to_string(attempt.timeoutSeconds) +
                " seconds";
     if (records.hasNumber(kUnknownHost))
-        return "server name " + ParseServerName(attempt.server).host + " not found";
+        return "server name " + parseServerName(attempt.server).host + " not found";
     if (records.hasNumber(kNotReachable) || records.mentions("TCP Provider"))
         return "server not reachable at " + server;
     if (records.mentions("SSL Provider") || records.mentions("handshake"))
@@ -106,7 +106,7 @@ std::string ConnectFailureReason(const OdbcRecords& odbcRecords, const ConnectAt
     return records.driverText();
 }
 
-std::string ConnectFailedMessage(const std::string& reason) {
+std::string connectFailedMessage(const std::string& reason) {
     const std::string box = "Parametrii de conectare sunt incorecti.";
     return reason.empty() ? box : box + "\r\n" + reason;
 }

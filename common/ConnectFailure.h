@@ -19,10 +19,10 @@ struct ConnectAttempt {
 // Why the driver could not open the connection, in plain words on one line ("TLS handshake
 // failed", "server not reachable at HOST,PORT", ...); empty when the server answered the login
 // and refused it.
-std::string ConnectFailureReason(const OdbcRecords& records, const ConnectAttempt& attempt);
+std::string connectFailureReason(const OdbcRecords& records, const ConnectAttempt& attempt);
 
 // The box of a failed connection: the text operators know and, on a line below it, why, unless
 // the server refused the login.
-std::string ConnectFailedMessage(const std::string& reason);
+std::string connectFailedMessage(const std::string& reason);
 
 } // namespace korvane

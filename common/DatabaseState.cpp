@@ -23,11 +23,11 @@ std::optional<DatabaseState> stateOf(const SqlRows& rows, bool knowsSnapshots) {
 
 } // namespace
 
-std::optional<DatabaseState> ReadDatabaseState(SqlConnection& connection,
+std::optional<DatabaseState> readDatabaseState(SqlConnection& connection,
                                                const std::string& dbName) {
     const std::string columns = std::string("select ") + kStateColumns;
     std::optional<DatabaseState> state;
-    RunOrOnRefusal(
+    runOrOnRefusal(
         kInvalidObjectName,
         [&] {
             state = stateOf(connection.OpenQuery(columns + ", source_database_id from "

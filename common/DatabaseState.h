@@ -20,7 +20,7 @@ struct DatabaseState {
 // Server 2005 and later) tells; SQL Server 2000, without the sys schema, has no snapshots and is
 // asked through sysdatabases. Nothing when the server has no database of that name, or gives no
 // status for it. Throws SqlError as a query does.
-std::optional<DatabaseState> ReadDatabaseState(SqlConnection& connection,
+std::optional<DatabaseState> readDatabaseState(SqlConnection& connection,
                                                const std::string& dbName);
 
 } // namespace korvane

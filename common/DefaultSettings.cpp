@@ -30,7 +30,7 @@ std::string line(const char* key, const std::string& value) {
 
 } // namespace
 
-Settings ConsoleDefaultSettings(PathStyle style) {
+Settings consoleDefaultSettings(PathStyle style) {
     const DefaultPaths& paths = defaultPaths(style);
     return {
         "Server=(local)",
@@ -55,7 +55,7 @@ Settings ConsoleDefaultSettings(PathStyle style) {
     };
 }
 
-Settings RestoreDefaultSettings(PathStyle style) {
+Settings restoreDefaultSettings(PathStyle style) {
     const DefaultPaths& paths = defaultPaths(style);
     return {
         line("CaleFisiereBD", paths.databaseFiles),

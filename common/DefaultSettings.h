@@ -6,8 +6,8 @@
 namespace korvane {
 
 // The nineteen lines the console writes when backup.ini is missing; its plan area is empty.
-Settings ConsoleDefaultSettings(PathStyle style = nativePathStyle());
+Settings consoleDefaultSettings(PathStyle style = nativePathStyle());
 // The six lines the restore tool writes when backup.ini is missing; no "[BAZE]" line.
-Settings RestoreDefaultSettings(PathStyle style = nativePathStyle());
+Settings restoreDefaultSettings(PathStyle style = nativePathStyle());
 
 } // namespace korvane

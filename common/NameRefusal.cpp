@@ -33,14 +33,14 @@ std::string whyOf(const FileNameFault& fault, std::string_view name) {
 
 } // namespace
 
-std::optional<std::string> WhyNotAFolderName(std::string_view dbName) {
+std::optional<std::string> whyNotAFolderName(std::string_view dbName) {
     const std::optional<FileNameFault> fault = fileNameFault(dbName);
     if (!fault)
         return std::nullopt;
     return whyOf(*fault, dbName);
 }
 
-std::optional<std::string> WhyNotInASettingsLine(std::string_view dbName) {
+std::optional<std::string> whyNotInASettingsLine(std::string_view dbName) {
     if (dbName.find('\0') != std::string_view::npos)
         return whyOf({FileNameFault::Kind::Nul}, dbName);
     if (dbName.find_first_of("\r\n") != std::string_view::npos)

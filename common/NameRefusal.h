@@ -12,9 +12,9 @@ namespace korvane {
 // Why the database's name cannot be the name of one folder or file on this system, in the
 // programs' words ("contine \"/\""); none when it can. A name refused so is never made into a
 // path.
-std::optional<std::string> WhyNotAFolderName(std::string_view dbName);
+std::optional<std::string> whyNotAFolderName(std::string_view dbName);
 
 // Why the name cannot stand in a line of backup.ini (a line break or a NUL); none when it can.
-std::optional<std::string> WhyNotInASettingsLine(std::string_view dbName);
+std::optional<std::string> whyNotInASettingsLine(std::string_view dbName);
 
 } // namespace korvane

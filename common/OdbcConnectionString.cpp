@@ -22,21 +22,21 @@ constexpr const char* kDefaultPort = "1433";
 // The name as the driver manager spells it.
 std::optional<std::string> registeredName(const StringList& registered, std::string_view name) {
     for (const std::string& driver : registered)
-        if (EqualIgnoringAsciiCase(driver, name))
+        if (equalIgnoringAsciiCase(driver, name))
             return driver;
     return std::nullopt;
 }
 
 std::string valueOf(const ConnectionProperties& properties, std::string_view keyword) {
     for (const ConnectionProperty& property : properties)
-        if (EqualIgnoringAsciiCase(property.keyword, keyword))
+        if (equalIgnoringAsciiCase(property.keyword, keyword))
             return property.value;
     return {};
 }
 
 // Microsoft's drivers read a braced value up to the first "}" that is not written twice.
 std::string microsoftValue(std::string_view value) {
-    return EncloseDoublingCloser(value, "{", '}');
+    return encloseDoublingCloser(value, "{", '}');
 }
 
 // FreeTDS 1.3 reads a braced value up to the first "};" and takes "}}" as two braces, while later
@@ -147,33 +147,33 @@ ChooseOdbcDriver(const StringList& registeredDrivers,
     return std::nullopt;
 }
 
-SqlServerAddress ParseServerName(std::string_view server) {
+SqlServerAddress parseServerName(std::string_view server) {
     SqlServerAddress address;
     const std::size_t comma = server.find(',');
     if (comma != std::string_view::npos) {
-        address.port = std::string(TrimBlanks(server.substr(comma + 1)));
+        address.port = std::string(trimBlanks(server.substr(comma + 1)));
         server = server.substr(0, comma);
     }
     const std::size_t backslash = server.find('\\');
     if (backslash != std::string_view::npos) {
-        address.instance = std::string(TrimBlanks(server.substr(backslash + 1)));
+        address.instance = std::string(trimBlanks(server.substr(backslash + 1)));
         server = server.substr(0, backslash);
     }
-    address.host = std::string(TrimBlanks(server));
-    if (EqualIgnoringAsciiCase(address.host, "(local)"))
+    address.host = std::string(trimBlanks(server));
+    if (equalIgnoringAsciiCase(address.host, "(local)"))
         address.host = "localhost";
     return address;
 }
 
-std::string TranslateToOdbc(std::string_view oleDbConnectionString, const OdbcDriver& driver,
+std::string translateToOdbc(std::string_view oleDbConnectionString, const OdbcDriver& driver,
                             SqlEncryption encryption) {
-    const ConnectionProperties properties = ParseOleDbConnectionString(oleDbConnectionString);
+    const ConnectionProperties properties = parseOleDbConnectionString(oleDbConnectionString);
     DriverString out(driver);
-    addServer(out, ParseServerName(valueOf(properties, "Data Source")), driver.kind);
+    addServer(out, parseServerName(valueOf(properties, "Data Source")), driver.kind);
     addEncryption(out, driver.kind, encryption);
     out.addOutside("Database", valueOf(properties, "Initial Catalog"), "database name");
     // The login goes last: nothing follows that a misread value could swallow.
-    if (EqualIgnoringAsciiCase(valueOf(properties, "Integrated Security"), "SSPI")) {
+    if (equalIgnoringAsciiCase(valueOf(properties, "Integrated Security"), "SSPI")) {
         out.addFixed("Trusted_Connection", "Yes");
     } else {
         out.addOutside("UID", valueOf(properties, "User ID"), "login name");

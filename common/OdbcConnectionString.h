@@ -32,14 +32,14 @@ struct SqlServerAddress {
     std::string port;     // empty unless given
     bool operator==(const SqlServerAddress&) const = default;
 };
-SqlServerAddress ParseServerName(std::string_view server);
+SqlServerAddress parseServerName(std::string_view server);
 
 // The driver's connection string for a connection string of the OLE DB form: the same server,
 // database and login, every outside value passed whole and unable to add or change a keyword, and
 // the encryption asked for. Throws SqlError for a value the driver cannot be given whole or a port
 // that is not a number; the message, a reason line below the connection box, names the part and
 // never its value.
-std::string TranslateToOdbc(std::string_view oleDbConnectionString, const OdbcDriver& driver,
+std::string translateToOdbc(std::string_view oleDbConnectionString, const OdbcDriver& driver,
                             SqlEncryption encryption = SqlEncryption::WhenOffered);
 
 } // namespace korvane

@@ -18,7 +18,7 @@ std::string joinProperties(const ConnectionProperties& properties) {
     for (const ConnectionProperty& property : properties) {
         if (!text.empty())
             text += ';';
-        text += property.keyword + "=" + QuoteOleDbValue(property.value);
+        text += property.keyword + "=" + quoteOleDbValue(property.value);
     }
     return text;
 }
@@ -45,15 +45,15 @@ std::string readQuotedValue(std::string_view text, std::size_t& position) {
 
 } // namespace
 
-std::string QuoteOleDbValue(std::string_view value) {
+std::string quoteOleDbValue(std::string_view value) {
     const bool needsQuotes = value.find_first_of(";\"'") != std::string_view::npos ||
                              (!value.empty() && (isBlank(value.front()) || isBlank(value.back())));
     if (!needsQuotes)
         return std::string(value);
-    return EncloseDoublingCloser(value, "\"", '"');
+    return encloseDoublingCloser(value, "\"", '"');
 }
 
-std::string SqlLoginConnectionString(std::string_view user, std::string_view password,
+std::string sqlLoginConnectionString(std::string_view user, std::string_view password,
                                      std::string_view server) {
     return joinProperties({{"Provider", "SQLOLEDB.1"},
                            {"Persist Security Info", "False"},
@@ -63,7 +63,7 @@ std::string SqlLoginConnectionString(std::string_view user, std::string_view pas
                            {"Initial Catalog", "master"}});
 }
 
-std::string WindowsAuthenticationConnectionString(std::string_view server) {
+std::string windowsAuthenticationConnectionString(std::string_view server) {
     return joinProperties({{"Provider", "SQLOLEDB.1"},
                            {"Integrated Security", "SSPI"},
                            {"Persist Security Info", "False"},
@@ -71,7 +71,7 @@ std::string WindowsAuthenticationConnectionString(std::string_view server) {
                            {"Data Source", std::string(server)}});
 }
 
-ConnectionProperties ParseOleDbConnectionString(std::string_view text) {
+ConnectionProperties parseOleDbConnectionString(std::string_view text) {
     ConnectionProperties properties;
     std::size_t position = 0;
     while (position < text.size()) {
@@ -83,7 +83,7 @@ ConnectionProperties ParseOleDbConnectionString(std::string_view text) {
             continue;
         }
         ConnectionProperty property{
-            std::string(TrimBlanks(text.substr(position, equals - position))), {}};
+            std::string(trimBlanks(text.substr(position, equals - position))), {}};
         position = equals + 1;
         while (position < text.size() && isBlank(text[position]))
             ++position;
@@ -93,7 +93,7 @@ ConnectionProperties ParseOleDbConnectionString(std::string_view text) {
                 ++position;
         } else {
             const std::size_t end = std::min(text.find(';', position), text.size());
-            property.value = std::string(TrimBlanks(text.substr(position, end - position)));
+            property.value = std::string(trimBlanks(text.substr(position, end - position)));
             position = end;
         }
         ++position;

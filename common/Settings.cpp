@@ -16,7 +16,7 @@ std::optional<std::size_t> findKeyLine(const Settings& settings, std::string_vie
         const std::string& line = settings[i];
         const auto equals = line.find('=');
         if (equals != std::string::npos &&
-            EqualIgnoringAsciiCase(std::string_view(line).substr(0, equals), key))
+            equalIgnoringAsciiCase(std::string_view(line).substr(0, equals), key))
             return i;
     }
     return std::nullopt;
@@ -29,11 +29,11 @@ bool holdsEightBitText(const Settings& settings) {
 
 } // namespace
 
-std::string DecodeSettingText(std::string_view bytes) {
+std::string decodeSettingText(std::string_view bytes) {
     return isValidUtf8(bytes) ? std::string(bytes) : windows1250ToUtf8(bytes);
 }
 
-std::string EncodeSettingText(const Settings& settings, std::string_view text) {
+std::string encodeSettingText(const Settings& settings, std::string_view text) {
     if (holdsEightBitText(settings))
         if (std::optional<std::string> bytes = utf8ToWindows1250(text))
             if (*bytes == text || !isValidUtf8(*bytes))
@@ -41,7 +41,7 @@ std::string EncodeSettingText(const Settings& settings, std::string_view text) {
     return std::string(text);
 }
 
-Settings SplitSettingsLines(std::string_view content) {
+Settings splitSettingsLines(std::string_view content) {
     content = content.substr(0, content.find('\0'));
     Settings lines;
     std::size_t start = 0;
@@ -59,7 +59,7 @@ Settings SplitSettingsLines(std::string_view content) {
     return lines;
 }
 
-std::string JoinSettingsLines(const Settings& settings) {
+std::string joinSettingsLines(const Settings& settings) {
     std::string content;
     for (const std::string& line : settings) {
         content += line;
@@ -70,7 +70,7 @@ std::string JoinSettingsLines(const Settings& settings) {
 
 void LoadSettings(Settings& settings, const std::string& path, const Settings& defaultLines) {
     if (fileExists(path)) {
-        settings = SplitSettingsLines(readWholeFile(path));
+        settings = splitSettingsLines(readWholeFile(path));
         return;
     }
     settings = defaultLines;
@@ -78,14 +78,14 @@ void LoadSettings(Settings& settings, const std::string& path, const Settings& d
 }
 
 void SaveSettings(const std::string& path, const Settings& settings) {
-    writeWholeFile(path, JoinSettingsLines(settings), NewFilePermissions::OwnerOnly);
+    writeWholeFile(path, joinSettingsLines(settings), NewFilePermissions::OwnerOnly);
 }
 
 std::string GetSetting(const Settings& settings, std::string_view key) {
     const auto index = findKeyLine(settings, key);
     if (!index)
         return {};
-    return DecodeSettingText(std::string_view(settings[*index]).substr(key.size() + 1));
+    return decodeSettingText(std::string_view(settings[*index]).substr(key.size() + 1));
 }
 
 void SetSetting(Settings& settings, std::string_view key, std::string_view value) {
@@ -97,9 +97,9 @@ void SetSetting(Settings& settings, std::string_view key, std::string_view value
     }
     const std::string_view oldValue =
         index ? std::string_view(settings[*index]).substr(key.size() + 1) : std::string_view();
-    const bool unchanged = index && DecodeSettingText(oldValue) == value;
+    const bool unchanged = index && decodeSettingText(oldValue) == value;
     std::string line = std::string(key) + "=" +
-                       (unchanged ? std::string(oldValue) : EncodeSettingText(settings, value));
+                       (unchanged ? std::string(oldValue) : encodeSettingText(settings, value));
     if (index)
         settings[*index] = std::move(line);
     else

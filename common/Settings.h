@@ -14,17 +14,17 @@ using Settings = StringList;
 
 // The text of a value's bytes, in UTF-8: bytes that are valid UTF-8 are read as UTF-8, any others
 // as Windows-1250, the code page of the Romanian Windows systems the file comes from.
-std::string DecodeSettingText(std::string_view bytes);
+std::string decodeSettingText(std::string_view bytes);
 // The bytes of a new or changed text, in the encoding the file already uses: Windows-1250 when a
 // line holds 8-bit bytes that are not UTF-8, UTF-8 otherwise. A text that Windows-1250 cannot
 // hold, or whose Windows-1250 bytes would read back as UTF-8, is written in UTF-8.
-std::string EncodeSettingText(const Settings& settings, std::string_view text);
+std::string encodeSettingText(const Settings& settings, std::string_view text);
 
 // The lines of a settings file's content: a line ends at CR LF, a lone CR or a lone LF; a NUL ends
 // the content.
-Settings SplitSettingsLines(std::string_view content);
+Settings splitSettingsLines(std::string_view content);
 // Every line followed by CR LF.
-std::string JoinSettingsLines(const Settings& settings);
+std::string joinSettingsLines(const Settings& settings);
 
 // Settings becomes the lines of the file at path. When there is no file it becomes the default
 // lines, which are then written to path; they stay in memory even when that write fails. Throws
@@ -39,7 +39,7 @@ void SaveSettings(const std::string& path, const Settings& settings);
 std::string GetSetting(const Settings& settings, std::string_view key);
 // Replaces the first matching line with key "=" value in the caller's spelling, or appends it as
 // the last line. A value that reads as the old one keeps the old bytes; any other is encoded as
-// EncodeSettingText says. An empty value removes the matching line.
+// encodeSettingText says. An empty value removes the matching line.
 void SetSetting(Settings& settings, std::string_view key, std::string_view value);
 
 } // namespace korvane

@@ -6,6 +6,7 @@
 #include "common/SystemOdbc.h"
 #include "platform/AsciiText.h"
 #include "platform/FileIO.h"
+#include "platform/ScopedFlag.h"
 
 #include <algorithm>
 #include <array>
@@ -19,7 +20,7 @@ constexpr std::array<std::string_view, 6> kSystemAndSampleDatabases{"MASTER",   
                                                                     "NORTHWIND", "PUBS",  "TEMPDB"};
 
 bool isSystemOrSample(const std::string& name) {
-    const std::string upper = AsciiUpperCase(name);
+    const std::string upper = asciiUpperCase(name);
     return std::find(kSystemAndSampleDatabases.begin(), kSystemAndSampleDatabases.end(), upper) !=
            kSystemAndSampleDatabases.end();
 }
@@ -52,10 +53,10 @@ public:
         if (code == OdbcReturn::Error)
             fail(records);
         for (const OdbcRecord& record : records) {
-            if (!IsInformational(record))
+            if (!isInformational(record))
                 m_errors.push_back(record);
             else if (m_onMessage)
-                m_onMessage(MessageText(record));
+                m_onMessage(messageTextOf(record));
         }
     }
     // The call that gave these records failed, or broke the link.
@@ -66,11 +67,11 @@ public:
     bool failed() const { return m_failed || !m_errors.empty(); }
     const OdbcRecords& errors() const { return m_errors; }
     std::string errorText(bool linkBroken) const {
-        std::string text = ErrorText(m_errors);
+        std::string text = errorTextOf(m_errors);
         // FreeTDS reports a connection cut in mid-command only as a note ("Unexpected EOF").
         for (const OdbcRecord& record : m_failingCall)
-            if (text.empty() && IsInformational(record))
-                text = MessageText(record);
+            if (text.empty() && isInformational(record))
+                text = messageTextOf(record);
         if (linkBroken)
             text = "The connection to the server was lost." + (text.empty() ? "" : "\r\n" + text);
         return text.empty() ? "The server ended the command with an error but sent no message."
@@ -210,11 +211,7 @@ template <typename Work>
 auto SqlConnection::exclusive(Work&& work) {
     if (m_busy)
         throw std::logic_error("SqlConnection: an operation started while another runs");
-    m_busy = true;
-    struct Release {
-        bool& busy;
-        ~Release() { busy = false; }
-    } release{m_busy};
+    const ScopedFlag busy(m_busy);
     return m_host.runLong(std::forward<Work>(work));
 }
 
@@ -229,12 +226,12 @@ int SqlConnection::OpenWithFallback(const std::string& user, const std::string& 
                                     const std::string& server) {
     if (OpenSqlLogin(user, password, server) == 0)
         return 0;
-    return open(WindowsAuthenticationConnectionString(server), {server, true}, true);
+    return open(windowsAuthenticationConnectionString(server), {server, true}, true);
 }
 
 int SqlConnection::OpenSqlLogin(const std::string& user, const std::string& password,
                                 const std::string& server) {
-    return open(SqlLoginConnectionString(user, password, server), {server, user.empty()});
+    return open(sqlLoginConnectionString(user, password, server), {server, user.empty()});
 }
 
 void SqlConnection::ExecuteCommand(const std::string& text, const MessageCallback& onMessage) {
@@ -303,17 +300,17 @@ void SqlConnection::openIfClosed() {
         throw SqlError("No ODBC driver for SQL Server is installed (Microsoft's ODBC Driver 18 or "
                        "17 for SQL Server, or FreeTDS).");
     OdbcConnectResult result = m_odbc->connect(
-        TranslateToOdbc(m_connectionString, *driver, m_encryption), m_timeouts.connect);
+        translateToOdbc(m_connectionString, *driver, m_encryption), m_timeouts.connect);
     if (!result.connection) {
         ConnectAttempt attempt = m_attempt;
         attempt.timeoutSeconds = m_timeouts.connect;
         attempt.encryption = m_encryption;
-        std::string reason = ConnectFailureReason(result.diagnostics, attempt);
+        std::string reason = connectFailureReason(result.diagnostics, attempt);
         // Without a Kerberos ticket the fallback fails whatever the cause, and FreeTDS has no
         // other word for it: the SQL login's reason before it is the one the operator needs.
         if (reason.empty() && m_fallback)
             reason = m_openFailureReason;
-        const std::string text = ErrorText(result.diagnostics);
+        const std::string text = errorTextOf(result.diagnostics);
         throw ConnectError(
             text.empty() ? "The connection to the server could not be opened." : text, reason);
     }
@@ -340,7 +337,7 @@ SqlRows SqlConnection::run(const std::string& text, const StringList& parameters
         m_connection.reset(); // the next operation reconnects
     if (cancelled)
         throw SqlError("The command was cancelled.");
-    throw SqlError(outcome.errorText(linkBroken), ErrorNumbers(outcome.errors()));
+    throw SqlError(outcome.errorText(linkBroken), errorNumbersOf(outcome.errors()));
 }
 
 } // namespace korvane

@@ -77,6 +77,8 @@ public:
 
     void Close();
     bool isOpen() const { return m_connection != nullptr; }
+    // An operation runs: the connection can neither start another nor close.
+    bool isBusy() const { return m_busy; }
 
     // Asks the server to stop the command or query under way, from any thread: that operation
     // then throws SqlError and leaves the connection closed, for the next one to reconnect.

@@ -2,7 +2,7 @@
 
 namespace korvane {
 
-SqlEncryption EncryptionSetting(const Settings& settings) {
+SqlEncryption encryptionSetting(const Settings& settings) {
     const std::string value = GetSetting(settings, "Criptare");
     if (value == "0")
         return SqlEncryption::Never;

@@ -9,6 +9,6 @@ namespace korvane {
 // (the password then travels in the clear); "1": always, failing when the server cannot.
 enum class SqlEncryption { WhenOffered, Never, Required };
 
-SqlEncryption EncryptionSetting(const Settings& settings);
+SqlEncryption encryptionSetting(const Settings& settings);
 
 } // namespace korvane

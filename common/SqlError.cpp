@@ -16,11 +16,11 @@ bool SqlError::hasErrorNumber(long number) const {
     return std::find(m_errorNumbers.begin(), m_errorNumbers.end(), number) != m_errorNumbers.end();
 }
 
-bool IsInformational(const OdbcRecord& record) {
+bool isInformational(const OdbcRecord& record) {
     return record.state.rfind("01", 0) == 0;
 }
 
-std::string MessageText(const OdbcRecord& record) {
+std::string messageTextOf(const OdbcRecord& record) {
     std::string_view text = record.text;
     while (!text.empty() && text.front() == '[') {
         const std::size_t close = text.find(']');
@@ -31,27 +31,27 @@ std::string MessageText(const OdbcRecord& record) {
     return std::string(text);
 }
 
-std::string ErrorText(const OdbcRecords& records) {
+std::string errorTextOf(const OdbcRecords& records) {
     std::string text;
     for (const OdbcRecord& record : records) {
-        if (IsInformational(record))
+        if (isInformational(record))
             continue;
         if (!text.empty())
             text += "\r\n";
-        text += MessageText(record);
+        text += messageTextOf(record);
     }
     return text;
 }
 
-std::vector<long> ErrorNumbers(const OdbcRecords& records) {
+std::vector<long> errorNumbersOf(const OdbcRecords& records) {
     std::vector<long> numbers;
     for (const OdbcRecord& record : records)
-        if (!IsInformational(record))
+        if (!isInformational(record))
             numbers.push_back(record.nativeError);
     return numbers;
 }
 
-void RunOrOnRefusal(long errorNumber, const std::function<void()>& command,
+void runOrOnRefusal(long errorNumber, const std::function<void()>& command,
                     const std::function<void()>& otherWay) {
     try {
         command();

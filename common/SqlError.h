@@ -38,20 +38,20 @@ private:
 };
 
 // A record that only informs (progress, "Changed database context ..."): never an error.
-bool IsInformational(const OdbcRecord& record);
+bool isInformational(const OdbcRecord& record);
 // A record's message without the "[vendor][component]" prefixes ODBC puts before it: the text the
 // server itself sent.
-std::string MessageText(const OdbcRecord& record);
+std::string messageTextOf(const OdbcRecord& record);
 // The text of one failure: the messages of its error records, each on a line of its own (CR LF)
 // as SQL Server's own tools show them, since the first often names the cause and the last what
 // was abandoned (3201 then 3013). Empty when no record is an error.
-std::string ErrorText(const OdbcRecords& records);
+std::string errorTextOf(const OdbcRecords& records);
 // The native error numbers of the error records, in order.
-std::vector<long> ErrorNumbers(const OdbcRecords& records);
+std::vector<long> errorNumbersOf(const OdbcRecords& records);
 
 // Runs command; when the server refuses it with that error number (a command an older or newer
 // release does not take), runs the other way round instead. Other failures go on to the caller.
-void RunOrOnRefusal(long errorNumber, const std::function<void()>& command,
+void runOrOnRefusal(long errorNumber, const std::function<void()>& command,
                     const std::function<void()>& otherWay);
 
 } // namespace korvane

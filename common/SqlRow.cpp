@@ -19,7 +19,7 @@ bool SqlRow::isNull(std::string_view column) const {
 
 const std::optional<std::string>& SqlRow::valueOf(std::string_view column) const {
     for (std::size_t i = 0; i < m_columns->size() && i < m_values.size(); ++i)
-        if (EqualIgnoringAsciiCase((*m_columns)[i], column))
+        if (equalIgnoringAsciiCase((*m_columns)[i], column))
             return m_values[i];
     throw SqlError("The result has no column \"" + std::string(column) + "\".");
 }

@@ -2,7 +2,7 @@
 
 namespace korvane {
 
-std::string EncloseDoublingCloser(std::string_view text, std::string_view opening, char closing) {
+std::string encloseDoublingCloser(std::string_view text, std::string_view opening, char closing) {
     std::string quoted(opening);
     for (const char c : text) {
         quoted += c;
@@ -13,12 +13,12 @@ std::string EncloseDoublingCloser(std::string_view text, std::string_view openin
     return quoted;
 }
 
-std::string QuoteSqlIdentifier(std::string_view name) {
-    return EncloseDoublingCloser(name, "[", ']');
+std::string quoteSqlIdentifier(std::string_view name) {
+    return encloseDoublingCloser(name, "[", ']');
 }
 
-std::string QuoteSqlString(std::string_view text) {
-    return EncloseDoublingCloser(text, "N'", '\'');
+std::string quoteSqlString(std::string_view text) {
+    return encloseDoublingCloser(text, "N'", '\'');
 }
 
 } // namespace korvane

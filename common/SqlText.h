@@ -9,11 +9,11 @@ namespace korvane {
 
 // opening, text and closing, with every closing character inside text written twice: the way
 // SQL, OLE DB and ODBC all keep a delimited value whole.
-std::string EncloseDoublingCloser(std::string_view text, std::string_view opening, char closing);
+std::string encloseDoublingCloser(std::string_view text, std::string_view opening, char closing);
 
 // A delimited identifier: "[" name "]" with every "]" written twice.
-std::string QuoteSqlIdentifier(std::string_view name);
+std::string quoteSqlIdentifier(std::string_view name);
 // A Unicode string literal: "N'" text "'" with every "'" written twice.
-std::string QuoteSqlString(std::string_view text);
+std::string quoteSqlString(std::string_view text);
 
 } // namespace korvane

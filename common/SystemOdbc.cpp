@@ -45,7 +45,7 @@ SQLWCHAR* wide(std::u16string& text) {
 }
 
 std::string narrow(const SQLWCHAR* text, std::size_t length) {
-    return Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(text), length));
+    return utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(text), length));
 }
 
 OdbcReturn returnOf(SQLRETURN code) {
@@ -99,7 +99,7 @@ public:
         m_parameters.reserve(parameters.size()); // the bound buffers must not move
         m_lengths.assign(parameters.size(), 0);
         for (std::size_t i = 0; i < parameters.size(); ++i) {
-            m_parameters.push_back(Utf8ToUtf16(parameters[i]));
+            m_parameters.push_back(utf8ToUtf16(parameters[i]));
             std::u16string& value = m_parameters.back();
             m_lengths[i] = static_cast<SQLLEN>(value.size() * sizeof(char16_t));
             const SQLRETURN code = ::SQLBindParameter(
@@ -109,7 +109,7 @@ public:
             if (!SQL_SUCCEEDED(code))
                 return OdbcReturn::Error;
         }
-        std::u16string command = Utf8ToUtf16(text);
+        std::u16string command = utf8ToUtf16(text);
         return returnOf(::SQLExecDirectW(m_handle.get(), wide(command),
                                          static_cast<SQLINTEGER>(command.size())));
     }
@@ -150,7 +150,7 @@ public:
             if (code == SQL_NO_DATA)
                 break;
             if (!SQL_SUCCEEDED(code))
-                throw SqlError(ErrorText(diagnosticsOf(m_handle)));
+                throw SqlError(errorTextOf(diagnosticsOf(m_handle)));
             if (indicator == SQL_NULL_DATA)
                 return std::nullopt;
             // A part that did not fit fills the buffer but for its terminating NUL.
@@ -161,7 +161,7 @@ public:
             if (!partial)
                 break;
         }
-        return Utf16ToUtf8(value);
+        return utf16ToUtf8(value);
     }
 
     OdbcRecords diagnostics() override { return diagnosticsOf(m_handle); }
@@ -230,7 +230,7 @@ OdbcConnectResult SystemOdbc::connect(const std::string& connectionString, int t
     setTimeout(*handle, SQL_ATTR_LOGIN_TIMEOUT, timeoutSeconds);
     // FreeTDS bounds the wait for the server to answer the connect by this one.
     setTimeout(*handle, SQL_ATTR_CONNECTION_TIMEOUT, timeoutSeconds);
-    std::u16string text = Utf8ToUtf16(connectionString);
+    std::u16string text = utf8ToUtf16(connectionString);
     const SQLRETURN code = ::SQLDriverConnectW(handle->get(), nullptr, wide(text),
                                                static_cast<SQLSMALLINT>(text.size()), nullptr, 0,
                                                nullptr, SQL_DRIVER_NOPROMPT);

@@ -19,7 +19,7 @@ std::optional<int> digitsAt(std::string_view text, std::size_t at, std::size_t c
 
 } // namespace
 
-std::string FormatTimeStamp(const LocalTime& moment) {
+std::string formatTimeStamp(const LocalTime& moment) {
     // printf's integer conversions never consult the locale.
     char text[40];
     std::snprintf(text, sizeof text, "_%04d%02d%02d_%02d%02d%02d", moment.year, moment.month,
@@ -27,7 +27,7 @@ std::string FormatTimeStamp(const LocalTime& moment) {
     return text;
 }
 
-std::optional<LocalTime> ParseTimeStamp(std::string_view text) {
+std::optional<LocalTime> parseTimeStamp(std::string_view text) {
     if (text.size() != 16 || text[0] != '_' || text[9] != '_')
         return std::nullopt;
     const auto year = digitsAt(text, 1, 4), month = digitsAt(text, 5, 2),

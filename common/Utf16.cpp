@@ -17,7 +17,7 @@ bool isLowSurrogate(char16_t unit) {
 
 } // namespace
 
-std::u16string Utf8ToUtf16(std::string_view text) {
+std::u16string utf8ToUtf16(std::string_view text) {
     std::u16string out;
     out.reserve(text.size());
     std::size_t position = 0;
@@ -33,7 +33,7 @@ std::u16string Utf8ToUtf16(std::string_view text) {
     return out;
 }
 
-std::string Utf16ToUtf8(std::u16string_view text) {
+std::string utf16ToUtf8(std::u16string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {

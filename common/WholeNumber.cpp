@@ -4,7 +4,7 @@
 
 namespace korvane {
 
-std::optional<int> ParseWholeNumber(std::string_view text) {
+std::optional<int> parseWholeNumber(std::string_view text) {
     const bool plusSign = !text.empty() && text.front() == '+';
     if (plusSign)
         text.remove_prefix(1);

@@ -1,6 +1,6 @@
 #include "restore/ActionFrame.h"
 
-#include "common/ClosesAtEnd.h"
+#include "common/ConnectionCloser.h"
 #include "common/SqlError.h"
 
 namespace korvane {
@@ -34,7 +34,7 @@ void ActionFrame::run(const std::string& action, const std::string& dbName,
 
 void ActionFrame::runFramed(const std::function<bool()>& steps, const std::function<void()>& ending,
                             bool& stepsDone) {
-    const ClosesAtEnd closes(m_connection);
+    const ConnectionCloser closes(m_connection);
     const WaitCursor wait(m_host);
     if (!steps())
         return;

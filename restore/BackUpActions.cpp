@@ -36,11 +36,11 @@ void BackUpActions::sbBackUpClick() {
             entry.add("bak", backupFile);
             if (!m_frame.commandsSucceed([&] {
                     entry.timed("shrink", m_clock, [&] {
-                        m_connection.ExecuteMaintenanceCommand(ShrinkDatabaseCommand(dbName));
+                        m_connection.ExecuteMaintenanceCommand(shrinkDatabaseCommand(dbName));
                     });
                     entry.timed("backup", m_clock, [&] {
                         m_connection.ExecuteMaintenanceCommand(
-                            BackupDatabaseCommand(dbName, backupFile));
+                            backupDatabaseCommand(dbName, backupFile));
                     });
                 }))
                 return false;
@@ -62,7 +62,7 @@ void BackUpActions::sbShrinkClick() {
         [&] {
             return databaseChosen(dbName) && m_frame.commandsSucceed([&] {
                 m_frame.entry().timed("shrink", m_clock, [&] {
-                    m_connection.ExecuteMaintenanceCommand(ShrinkDatabaseCommand(dbName));
+                    m_connection.ExecuteMaintenanceCommand(shrinkDatabaseCommand(dbName));
                 });
             });
         },
@@ -78,7 +78,7 @@ void BackUpActions::sbDeleteClick() {
         [&] {
             return databaseChosen(dbName) && m_host.askYesNo(question) &&
                    m_host.askYesNo(question) && m_frame.commandsSucceed([&] {
-                       m_connection.ExecuteMaintenanceCommand(DropDatabaseCommand(dbName));
+                       m_connection.ExecuteMaintenanceCommand(dropDatabaseCommand(dbName));
                    });
         },
         [&] { m_host.showMessage("Baza de date " + dbName + " a fost stearsa !"); });
@@ -91,7 +91,7 @@ bool BackUpActions::databaseChosen(const std::string& dbName) {
 // The operator is told only that it failed; the history says why.
 bool BackUpActions::packAndRemove(const std::string& backupFile) {
     HistoryEntry& entry = m_frame.entry();
-    const std::string archive = ArchivePathFor(backupFile, m_clock.localNow());
+    const std::string archive = archivePathFor(backupFile, m_clock.localNow());
     m_packingErrors.clear();
     const bool packed = entry.timed("arhivare", m_clock,
                                     [&] { return m_zip.CompressFile(archive, backupFile) == 1; });

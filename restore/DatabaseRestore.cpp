@@ -64,7 +64,7 @@ DatabaseRestore::Request DatabaseRestore::readRequest() const {
 
 bool DatabaseRestore::restore(const Request& request) {
     // The database's files are named after it.
-    if (const std::optional<std::string> why = WhyNotAFolderName(request.dbName))
+    if (const std::optional<std::string> why = whyNotAFolderName(request.dbName))
         return m_frame.refuse("Restaurarea nu a fost facuta: numele bazei de date " + *why +
                               " si nu poate fi parte din numele unui fisier.");
     if (!folderReady(request.folder))
@@ -74,7 +74,7 @@ bool DatabaseRestore::restore(const Request& request) {
     // When neither login works, the next command says why.
     m_connection.OpenWithFallback(m_view.user(), m_view.password(), m_view.server());
 
-    const std::string folder = FolderWithSeparator(request.folder);
+    const std::string folder = folderWithSeparator(request.folder);
     DatabaseFiles files{
         {}, folder + request.dbName + "_DATA.MDF", {}, folder + request.dbName + "_LOG.LDF"};
     if (!databaseExists(request.dbName) && !create(request, files))
@@ -89,7 +89,7 @@ bool DatabaseRestore::restore(const Request& request) {
     return m_frame.commandsSucceed([&] {
         entry.timed("restore", m_clock, [&] {
             m_connection.ExecuteMaintenanceCommand(
-                RestoreDatabaseCommand(request.dbName, request.backupFile, files));
+                restoreDatabaseCommand(request.dbName, request.backupFile, files));
         });
     });
 }
@@ -111,23 +111,23 @@ bool DatabaseRestore::folderReady(const std::string& folder) {
 bool DatabaseRestore::create(const Request& request, const DatabaseFiles& files) {
     const auto createSized = [&](std::optional<int> dataSizeMegabytes) {
         m_connection.ExecuteMaintenanceCommand(
-            CreateDatabaseCommand(request.dbName, files, dataSizeMegabytes));
+            createDatabaseCommand(request.dbName, files, dataSizeMegabytes));
     };
     // Where the chosen size is below what the server's model needs, the server's own minimum
     // does; the restore then gives the files their real size anyway.
     return m_frame.commandsSucceed([&] {
-        RunOrOnRefusal(
+        runOrOnRefusal(
             kPrimaryFileTooSmall, [&] { createSized(request.dataSizeMegabytes); },
             [&] { createSized(std::nullopt); });
     });
 }
 
 bool DatabaseRestore::databaseExists(const std::string& dbName) {
-    return !m_connection.OpenQuery(DatabaseExistsQuery(), {dbName}).empty();
+    return !m_connection.OpenQuery(databaseExistsQuery(), {dbName}).empty();
 }
 
 void DatabaseRestore::readLogicalNames(const std::string& backupFile, DatabaseFiles& files) {
-    for (const SqlRow& row : m_connection.OpenQuery(FileListCommand(backupFile))) {
+    for (const SqlRow& row : m_connection.OpenQuery(fileListCommand(backupFile))) {
         const std::string type = row.field("Type");
         if (type == "D")
             files.dataLogicalName = row.field("LogicalName");
@@ -138,10 +138,10 @@ void DatabaseRestore::readLogicalNames(const std::string& backupFile, DatabaseFi
 
 std::optional<SqlError> DatabaseRestore::setTruncateLogOption(const std::string& dbName) {
     return failureOf([&] {
-        RunOrOnRefusal(
+        runOrOnRefusal(
             kNoSuchProcedure,
-            [&] { m_connection.ExecuteCommand(TruncateLogOnCheckpointCommand(dbName)); },
-            [&] { m_connection.ExecuteCommand(SimpleRecoveryCommand(dbName)); });
+            [&] { m_connection.ExecuteCommand(truncateLogOnCheckpointCommand(dbName)); },
+            [&] { m_connection.ExecuteCommand(simpleRecoveryCommand(dbName)); });
     });
 }
 

@@ -4,7 +4,7 @@
 #include "common/DefaultSettings.h"
 #include "common/SqlEncryption.h"
 #include "platform/AsciiText.h"
-#include "platform/Raised.h"
+#include "platform/ScopedFlag.h"
 
 namespace korvane {
 
@@ -21,9 +21,9 @@ RestoreTool::RestoreTool(RestoreView& view, Host& host, const Clock& clock,
     , m_backUp(view, host, m_connection, m_zip, clock, m_frame) {}
 
 void RestoreTool::FormCreate() {
-    LoadSettings(m_settings, m_settingsPath, RestoreDefaultSettings());
-    m_connection.setEncryption(EncryptionSetting(m_settings));
-    m_view.setServer2005Selected(TrimBlanks(GetSetting(m_settings, "TipServer")) == "2005");
+    LoadSettings(m_settings, m_settingsPath, restoreDefaultSettings());
+    m_connection.setEncryption(encryptionSetting(m_settings));
+    m_view.setServer2005Selected(trimBlanks(GetSetting(m_settings, "TipServer")) == "2005");
     m_view.setServer(GetSetting(m_settings, "Server"));
     // The login lives only in its boxes: never read from the file nor written to it.
     m_view.setLogin({}, {});
@@ -44,10 +44,10 @@ void RestoreTool::cbBackUpClick(bool ticked) {
         m_view.setDatabaseItems(m_knownDatabases.names());
         return;
     }
-    const Raised busy(m_busy);
+    const ScopedFlag busy(m_busy);
     m_history.hide(m_view.password()); // the later actions reconnect with it
     if (m_connection.OpenSqlLogin(m_view.user(), m_view.password(), m_view.server()) != 0) {
-        m_host.showMessage(ConnectFailedMessage(m_connection.openFailureReason()));
+        m_host.showMessage(connectFailedMessage(m_connection.openFailureReason()));
         m_view.setBackUpTicked(false);
         return;
     }
@@ -79,7 +79,7 @@ void RestoreTool::sbDeleteClick() {
 }
 
 void RestoreTool::run(const std::function<void()>& action) {
-    const Raised busy(m_busy);
+    const ScopedFlag busy(m_busy);
     m_history.hide(m_view.password());
     action();
 }

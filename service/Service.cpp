@@ -2,7 +2,7 @@
 
 #include "common/ConnectFailure.h"
 #include "platform/FileIO.h"
-#include "platform/Raised.h"
+#include "platform/ScopedFlag.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -72,7 +72,7 @@ int Service::run() {
 bool Service::startUp() {
     // A start that fails ends the service, and systemd starts it again a minute later: the
     // journal says why each time, the history never.
-    const Raised logOnly(m_logOnly);
+    const ScopedFlag logOnly(m_logOnly);
     try {
         if (!m_console.takeScheduleLock())
             return false;
@@ -94,7 +94,7 @@ bool Service::startUp() {
 void Service::bringUp() {
     try {
         if (m_pending == Pending::Connect && !m_console.connect()) {
-            failedToBringUp(ConnectFailedMessage(m_console.connection().openFailureReason()));
+            failedToBringUp(connectFailedMessage(m_console.connection().openFailureReason()));
             return;
         }
         m_pending = Pending::List;
@@ -160,7 +160,7 @@ void Service::dispatch() {
     BackupSchedule& schedule = m_console.schedule();
     say("Backup " + schedule.queue().front() + ": inceput.");
     {
-        const Raised logOnly(m_logOnly);
+        const ScopedFlag logOnly(m_logOnly);
         schedule.RunNextQueued();
     }
     const HistoryEntry& entry = m_console.job().lastEntry();

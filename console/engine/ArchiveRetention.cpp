@@ -39,32 +39,32 @@ std::vector<std::string> expiredArchivesIn(const std::string& folder, const std:
     std::vector<std::string> expired;
     for (const FolderEntry& entry : folderEntries(folder))
         if (entry.regularFile && entry.name != keptName &&
-            IsExpiredArchive(entry.name, dbName, keepDays, now))
+            isExpiredArchive(entry.name, dbName, keepDays, now))
             expired.push_back(pathIn(folder, entry.name));
     return expired;
 }
 
 } // namespace
 
-std::optional<int> KeepDaysFrom(std::string_view value) {
-    const std::optional<int> days = ParseWholeNumber(value);
+std::optional<int> keepDaysFrom(std::string_view value) {
+    const std::optional<int> days = parseWholeNumber(value);
     if (days && *days > 0)
         return days;
     return std::nullopt;
 }
 
-bool IsExpiredArchive(std::string_view fileName, std::string_view dbName, int keepDays,
+bool isExpiredArchive(std::string_view fileName, std::string_view dbName, int keepDays,
                       const LocalTime& now) {
     if (fileName.size() != dbName.size() + kStampLength + kArchiveExtension.size() ||
         !fileName.starts_with(dbName) || !fileName.ends_with(kArchiveExtension))
         return false;
     fileName.remove_prefix(dbName.size());
     fileName.remove_suffix(kArchiveExtension.size());
-    const std::optional<LocalTime> made = ParseTimeStamp(fileName);
+    const std::optional<LocalTime> made = parseTimeStamp(fileName);
     return made && moreThanDaysBefore(*made, keepDays, now);
 }
 
-RemovedArchives RemoveExpiredArchives(const std::string& folder, const std::string& dbName,
+RemovedArchives removeExpiredArchives(const std::string& folder, const std::string& dbName,
                                       int keepDays, const LocalTime& now,
                                       const std::string& keptName) {
     RemovedArchives result;

@@ -1,7 +1,7 @@
 #include "console/engine/BackupJob.h"
 
 #include "common/BackupCommands.h"
-#include "common/ClosesAtEnd.h"
+#include "common/ConnectionCloser.h"
 #include "common/DatabaseState.h"
 #include "common/NameRefusal.h"
 #include "common/TimeStamp.h"
@@ -9,7 +9,7 @@
 #include "platform/FileError.h"
 #include "platform/FileIO.h"
 #include "platform/Paths.h"
-#include "platform/Raised.h"
+#include "platform/ScopedFlag.h"
 #include "platform/ServerFolders.h"
 
 namespace korvane {
@@ -41,7 +41,7 @@ int BackupJob::RunBackup(const std::string& dbName, const std::string& backupFol
 
 int BackupJob::RunBackup(const std::string& dbName, const std::string& backupFolder,
                          BackupRequest request) {
-    const Raised running(m_running);
+    const ScopedFlag running(m_running);
     m_entry = HistoryEntry(actionOf(request), dbName);
     m_entryRecorded = false;
     try {
@@ -71,19 +71,19 @@ void BackupJob::failWith(const std::string& text) {
 
 int BackupJob::backUp(const std::string& dbName, const std::string& backupFolder,
                       BackupRequest request) {
-    if (const std::optional<std::string> why = WhyNotAFolderName(dbName)) {
+    if (const std::optional<std::string> why = whyNotAFolderName(dbName)) {
         refuseName(*why, request);
         return -1;
     }
     const std::string databaseFolder = folderOf(backupFolder, dbName);
-    const std::string baseName = databaseFolder + dbName + FormatTimeStamp(m_clock.localNow());
+    const std::string baseName = databaseFolder + dbName + formatTimeStamp(m_clock.localNow());
     const std::string backupFile = baseName + ".bak";
     const std::string archivePath = baseName + ".zip";
 
-    const ClosesAtEnd closes(m_connection);
+    const ConnectionCloser closes(m_connection);
     const WaitCursor wait(m_host);
     std::optional<DatabaseState> state;
-    if (!serverSucceeds([&] { state = ReadDatabaseState(m_connection, dbName); }))
+    if (!serverSucceeds([&] { state = readDatabaseState(m_connection, dbName); }))
         return -1;
     if (request == BackupRequest::Scheduled && state && !state->online) {
         m_entry.fail("Baza de date nu este online; backup-ul programat a fost sarit.");
@@ -95,10 +95,10 @@ int BackupJob::backUp(const std::string& dbName, const std::string& backupFolder
     if (!serverSucceeds([&] {
             if (shrink)
                 m_entry.timed("shrink", m_clock, [&] {
-                    m_connection.ExecuteMaintenanceCommand(ShrinkDatabaseCommand(dbName));
+                    m_connection.ExecuteMaintenanceCommand(shrinkDatabaseCommand(dbName));
                 });
             m_entry.timed("backup", m_clock, [&] {
-                m_connection.ExecuteMaintenanceCommand(BackupDatabaseCommand(dbName, backupFile));
+                m_connection.ExecuteMaintenanceCommand(backupDatabaseCommand(dbName, backupFile));
             });
         }) ||
         packAndRemove(backupFile, archivePath) != 0)
@@ -167,7 +167,7 @@ void BackupJob::removeExpired(const std::string& folder, const std::string& dbNa
     if (!m_keepDays)
         return;
     const RemovedArchives result =
-        RemoveExpiredArchives(folder, dbName, *m_keepDays, m_clock.localNow(), archiveName);
+        removeExpiredArchives(folder, dbName, *m_keepDays, m_clock.localNow(), archiveName);
     for (const std::string& path : result.removed)
         m_entry.add("sters", path);
     for (const std::string& failure : result.failures)
@@ -198,9 +198,7 @@ NetworkCopyResult BackupJob::CopyToNetwork(const std::string& archivePath,
                                               betweenBlocks);
         });
         if (copied)
-            m_host.runLong([&] {
-                same = sameContent(archivePath, target, betweenBlocks);
-            });
+            m_host.runLong([&] { same = sameContent(archivePath, target, betweenBlocks); });
     } catch (const FileError& copyError) {
         reason = copyError.what();
     }

@@ -63,6 +63,8 @@ void BackupSchedule::QueueAtStart() {
         for (const DatabaseItem& item : items) {
             if (record.DbName == item.name && item.ticked)
                 m_queue.push_back(record.DbName);
+            // Outside the test on purpose: the start enables the dispatcher whatever matched, and
+            // the dispatcher disables itself at its first tick on an empty queue.
             m_view.setDispatcherTimerEnabled(true);
         }
 }

@@ -2,6 +2,7 @@
 
 #include "common/ConnectFailure.h"
 #include "common/DefaultSettings.h"
+#include "common/NameRefusal.h"
 #include "common/SqlEncryption.h"
 #include "console/engine/ArchiveRetention.h"
 #include "console/engine/PlanArea.h"
@@ -12,6 +13,10 @@ namespace {
 
 bool isOn(const Settings& settings, const char* key) {
     return GetSetting(settings, key) == "1";
+}
+
+const char* onOff(bool on) {
+    return on ? "1" : "0";
 }
 
 } // namespace
@@ -35,7 +40,7 @@ Console::StartOutcome Console::FormCreate() {
     }
     readSettings();
     if (!connect()) {
-        m_host.showMessage(ConnectFailedMessage(m_connection.openFailureReason()));
+        m_host.showMessage(connectFailedMessage(m_connection.openFailureReason()));
         ExitRequested = true;
         return StartOutcome::EndProgram;
     }
@@ -48,20 +53,20 @@ Console::StartOutcome Console::FormCreate() {
 
 bool Console::takeScheduleLock() {
     if (!m_scheduleLock)
-        m_scheduleLock = TakeScheduleLock(m_settingsPath, m_program);
+        m_scheduleLock = lockSchedule(m_settingsPath, m_program);
     if (m_scheduleLock)
         return true;
-    m_host.showMessage(ScheduleTakenMessage(m_settingsPath));
+    m_host.showMessage(scheduleTakenMessage(m_settingsPath));
     return false;
 }
 
 void Console::readSettings() {
-    LoadSettings(m_settings, m_settingsPath, ConsoleDefaultSettings());
+    LoadSettings(m_settings, m_settingsPath, consoleDefaultSettings());
     m_login = {GetSetting(m_settings, "Server"), GetSetting(m_settings, "User"),
-               GetSetting(m_settings, "Parola"), EncryptionSetting(m_settings)};
+               GetSetting(m_settings, "Parola"), encryptionSetting(m_settings)};
     m_history.hide(m_login.password);
-    m_history.hide(DecodeSettingText(m_login.password)); // as the driver's texts would carry it
-    m_job.setKeepDays(KeepDaysFrom(GetSetting(m_settings, "PastreazaZile")));
+    m_history.hide(decodeSettingText(m_login.password)); // as the driver's texts would carry it
+    m_job.setKeepDays(keepDaysFrom(GetSetting(m_settings, "PastreazaZile")));
     m_view.setBackupFolder(GetSetting(m_settings, "CaleBAK"));
     m_view.setNetworkFolder(GetSetting(m_settings, "CaleBAKNet"));
     m_view.setNetworkCopyTicked(isOn(m_settings, "Net"));
@@ -80,7 +85,7 @@ void Console::queueAtStartWhenAsked() {
 }
 
 void Console::readPlans() {
-    m_plans = ReadPlans(m_settings, OpenPlanArea(m_settings));
+    m_plans = plansFromSettings(m_settings, openPlanArea(m_settings));
 }
 
 void Console::fillDatabaseList() {
@@ -105,6 +110,20 @@ void Console::BackupInstant(const std::string& dbName) {
     m_host.showMessage(result == 0 ? "Backup-ul a fost realizat cu succes."
                                    : "A intervenit o eroare. Verificati parametrii!");
     m_host.processPendingMessages();
+}
+
+void Console::savePlan(const TpDataBase& plan) {
+    // Its line would read back as two at the next start, and the plan would be lost.
+    if (const std::optional<std::string> why = whyNotInASettingsLine(plan.DbName)) {
+        m_host.showMessage("Planul nu a fost salvat: numele bazei de date " + *why + ".");
+        return;
+    }
+    SetSetting(m_settings, "CaleBAK", m_view.backupFolder());
+    SetSetting(m_settings, "CaleBAKNet", m_view.networkFolder());
+    SetSetting(m_settings, "Net", onOff(m_view.networkCopyTicked()));
+    SetSetting(m_settings, "NetOnly", onOff(m_view.networkOnlyTicked()));
+    SavePlan(m_settings, m_settingsPath, m_plans, plan, [this] { m_view.clbDBClick(); });
+    m_view.clbDBClick();
 }
 
 } // namespace korvane

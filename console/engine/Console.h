@@ -73,6 +73,10 @@ public:
     // "Backup instant": backs the database up at once unless a backup is already under way, and
     // says how it went. The window lets pending messages run before it reads the selected name.
     void BackupInstant(const std::string& dbName);
+    // The plan editor's Save: the folder and network options as the window shows them into the
+    // settings, then the plan saved with them, the list's click handler run after each. A name
+    // that cannot stand in a line of the settings is refused with a message, nothing written.
+    void savePlan(const TpDataBase& plan);
 
     Settings& settings() { return m_settings; }
     const std::string& settingsPath() const { return m_settingsPath; }

@@ -17,37 +17,37 @@ void removeLinesWhere(StringList& list, Predicate predicate) {
 // The bytes of a line that reads as text already, so that a plan saved as it was keeps them.
 std::string storedLine(const Settings& settings, const std::string& text) {
     const auto same = std::find_if(settings.begin(), settings.end(), [&](const std::string& line) {
-        return DecodeSettingText(line) == text;
+        return decodeSettingText(line) == text;
     });
-    return same != settings.end() ? *same : EncodeSettingText(settings, text);
+    return same != settings.end() ? *same : encodeSettingText(settings, text);
 }
 
 } // namespace
 
-std::optional<std::size_t> FindPlanAreaStart(const Settings& settings) {
+std::optional<std::size_t> findPlanAreaStart(const Settings& settings) {
     const auto marker = std::find(settings.begin(), settings.end(), kPlanAreaMarker);
     if (marker == settings.end())
         return std::nullopt;
     return static_cast<std::size_t>(marker - settings.begin()) + 1;
 }
 
-std::size_t OpenPlanArea(Settings& settings) {
-    if (const auto start = FindPlanAreaStart(settings))
+std::size_t openPlanArea(Settings& settings) {
+    if (const auto start = findPlanAreaStart(settings))
         return *start;
     settings.emplace_back(kPlanAreaMarker);
     return settings.size();
 }
 
-Plans ReadPlans(const Settings& settings, std::size_t planAreaStart) {
+Plans plansFromSettings(const Settings& settings, std::size_t planAreaStart) {
     Plans plans;
     for (std::size_t position = planAreaStart; position < settings.size(); ++position)
-        plans.append(ParsePlanLine(DecodeSettingText(settings[position]), position));
+        plans.append(ParsePlanLine(decodeSettingText(settings[position]), position));
     return plans;
 }
 
 void RemoveItemsFromStringList(StringList& list, std::string_view prefix) {
     removeLinesWhere(
-        list, [&](const std::string& line) { return DecodeSettingText(line).starts_with(prefix); });
+        list, [&](const std::string& line) { return decodeSettingText(line).starts_with(prefix); });
 }
 
 void RemoveBlanksFromStringList(StringList& list) {
@@ -65,7 +65,7 @@ void SavePlan(Settings& settings, const std::string& settingsPath, Plans& plans,
     settings.push_back(bytes);
     RemoveBlanksFromStringList(settings);
     SaveSettings(settingsPath, settings);
-    TpDataBase record = RecordOfSavedPlanLine(line, plan.PlanNo, plan.DbName);
+    TpDataBase record = recordOfSavedPlanLine(line, plan.PlanNo, plan.DbName);
     if (position == 0) {
         plans.append(std::move(record));
         return;

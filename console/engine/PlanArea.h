@@ -15,15 +15,15 @@ namespace korvane {
 inline constexpr std::string_view kPlanAreaMarker = "[BAZE]";
 
 // The position of the first line after the first line that is exactly "[BAZE]"; none without it.
-std::optional<std::size_t> FindPlanAreaStart(const Settings& settings);
+std::optional<std::size_t> findPlanAreaStart(const Settings& settings);
 
 // The plan area's start, after a "[BAZE]" line appended when the settings have none (the restore
 // tool's default file): plans saved later go after it and are read back at the next start.
-std::size_t OpenPlanArea(Settings& settings);
+std::size_t openPlanArea(Settings& settings);
 
 // One record for every line from planAreaStart to the end, placeholders included; names and times
-// are the lines' text (see DecodeSettingText).
-Plans ReadPlans(const Settings& settings, std::size_t planAreaStart);
+// are the lines' text (see decodeSettingText).
+Plans plansFromSettings(const Settings& settings, std::size_t planAreaStart);
 
 // Removes every line whose text begins with prefix (letter case counting); the others keep their
 // order.

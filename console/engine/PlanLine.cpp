@@ -23,7 +23,7 @@ void readFlagsAndTime(const StringList& fields, TpDataBase& plan) {
 
 } // namespace
 
-StringList SplitPlanLineFields(std::string_view line) {
+StringList splitPlanLineFields(std::string_view line) {
     StringList fields;
     std::size_t start = 0;
     while (start < line.size()) {
@@ -39,7 +39,7 @@ StringList SplitPlanLineFields(std::string_view line) {
 }
 
 TpDataBase ParsePlanLine(std::string_view line, std::size_t position) {
-    const StringList fields = SplitPlanLineFields(line);
+    const StringList fields = splitPlanLineFields(line);
     TpDataBase plan;
     if (fields.size() != kPlanLineFields) {
         plan.DbName = std::to_string(position);
@@ -49,7 +49,7 @@ TpDataBase ParsePlanLine(std::string_view line, std::size_t position) {
     plan.DbName = fields[0];
     const auto hash = plan.DbName.find('#');
     if (hash != std::string::npos) {
-        plan.PlanNo = ParseWholeNumber(std::string_view(plan.DbName).substr(0, hash)).value_or(1);
+        plan.PlanNo = parseWholeNumber(std::string_view(plan.DbName).substr(0, hash)).value_or(1);
         plan.DbName.erase(0, hash + 1);
     }
     plan.PlanNo = std::clamp(plan.PlanNo, 1, 5);
@@ -57,11 +57,11 @@ TpDataBase ParsePlanLine(std::string_view line, std::size_t position) {
     return plan;
 }
 
-TpDataBase RecordOfSavedPlanLine(std::string_view line, int planNo, std::string dbName) {
+TpDataBase recordOfSavedPlanLine(std::string_view line, int planNo, std::string dbName) {
     TpDataBase record;
     record.PlanNo = planNo;
     record.DbName = std::move(dbName);
-    readFlagsAndTime(SplitPlanLineFields(line), record);
+    readFlagsAndTime(splitPlanLineFields(line), record);
     return record;
 }
 

@@ -27,6 +27,8 @@ public:
 
     // The position (from 1) of the last record of that database and plan number; 0 when none.
     std::size_t FindPlan(std::string_view dbName, int planNo) const;
+    // Some record of that database plans a backup.
+    bool hasPlanFor(std::string_view dbName) const;
 
 private:
     std::vector<TpDataBase> m_records;

@@ -37,7 +37,7 @@ std::string holderOf(const std::string& lockPath) {
 
 } // namespace
 
-std::string ScheduleLockPath(const std::string& settingsPath) {
+std::string scheduleLockPath(const std::string& settingsPath) {
     std::error_code error;
     std::filesystem::path path = std::filesystem::weakly_canonical(settingsPath, error);
     if (error)
@@ -45,16 +45,15 @@ std::string ScheduleLockPath(const std::string& settingsPath) {
     return path.string() + ".lock";
 }
 
-std::optional<FileLock> TakeScheduleLock(const std::string& settingsPath,
-                                         const std::string& program) {
-    std::optional<FileLock> lock = FileLock::tryLock(ScheduleLockPath(settingsPath));
+std::optional<FileLock> lockSchedule(const std::string& settingsPath, const std::string& program) {
+    std::optional<FileLock> lock = FileLock::tryLock(scheduleLockPath(settingsPath));
     if (lock)
         lock->describeHolder(program + " " + std::to_string(currentProcessId()) + "\n");
     return lock;
 }
 
-std::string ScheduleTakenMessage(const std::string& settingsPath) {
-    const std::string holder = holderOf(ScheduleLockPath(settingsPath));
+std::string scheduleTakenMessage(const std::string& settingsPath) {
+    const std::string holder = holderOf(scheduleLockPath(settingsPath));
     return "Backup-urile programate din acest backup.ini sunt facute deja de " +
            (holder.empty() ? std::string("alt program") : holder) + ". Programul se inchide.";
 }

@@ -8,7 +8,7 @@ namespace korvane {
 namespace {
 
 bool holdsNumber(const std::string& text, int value, int highest) {
-    const auto number = ParseWholeNumber(text);
+    const auto number = parseWholeNumber(text);
     return number && *number >= 0 && *number <= highest && *number == value;
 }
 

@@ -12,6 +12,7 @@ struct Script {
     QList<bool> answers;
     QList<MessageBoxes::Shown> shown;
     std::function<void()> whileOpen;
+    std::function<void(const QString&)> unscripted;
 };
 
 Script& script() {
@@ -23,6 +24,8 @@ Script& script() {
 
 bool MessageBoxes::record(Kind kind, const QString& title, const QString& text) {
     Script& s = script();
+    if (kind == Kind::Question && s.answers.isEmpty())
+        s.unscripted(text);
     const bool answer = kind == Kind::Question && !s.answers.isEmpty() && s.answers.takeFirst();
     s.shown.append({kind, title, text, answer});
     if (const auto action = std::exchange(s.whileOpen, nullptr))
@@ -65,8 +68,9 @@ std::unique_ptr<QMessageBox> MessageBoxes::createBox(QWidget* parent, Kind kind,
     return box;
 }
 
-void MessageBoxes::scriptForTests() {
+void MessageBoxes::scriptForTests(std::function<void(const QString& question)> unscripted) {
     script().active = true;
+    script().unscripted = std::move(unscripted);
 }
 
 void MessageBoxes::queueAnswer(bool yes) {

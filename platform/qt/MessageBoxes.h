@@ -30,8 +30,9 @@ public:
     static void error(QWidget* parent, const QString& title, const QString& text);
 
     // Test seam: from now on boxes are recorded instead of shown, and questions take the queued
-    // answers (No when none is queued).
-    static void scriptForTests();
+    // answers. A question with none queued is answered No and reported to unscripted, which fails
+    // the test that asked it.
+    static void scriptForTests(std::function<void(const QString& question)> unscripted);
     static void queueAnswer(bool yes);
     // What the operator does while the next box is open (the program's other windows, the tray
     // menu and the timers work meanwhile); runs once.

@@ -36,11 +36,11 @@ bool isDeviceName(std::string_view name) {
         stem.remove_suffix(1);
     static constexpr std::array<std::string_view, 4> kDevices = {"CON", "PRN", "AUX", "NUL"};
     for (const std::string_view device : kDevices)
-        if (EqualIgnoringAsciiCase(stem, device))
+        if (equalIgnoringAsciiCase(stem, device))
             return true;
     return stem.size() == 4 &&
-           (EqualIgnoringAsciiCase(stem.substr(0, 3), "COM") ||
-            EqualIgnoringAsciiCase(stem.substr(0, 3), "LPT")) &&
+           (equalIgnoringAsciiCase(stem.substr(0, 3), "COM") ||
+            equalIgnoringAsciiCase(stem.substr(0, 3), "LPT")) &&
            stem[3] >= '0' && stem[3] <= '9';
 }
 

@@ -9,10 +9,13 @@
 #include "tests/support/FaultyDisk.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/ProgramRun.h"
+#include "tests/support/UndeletableFile.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -612,6 +615,35 @@ TEST(TZip, FileThatCannotBeOpenedIsReported) {
     EXPECT_TRUE(folder.entries().empty());
 }
 
+// The new archive cannot take the old one's place: the report says why in the system's words, not
+// that the disk is full, and the old archive stays.
+TEST(TZip, AFailedReplacementCarriesTheSystemsReason) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a file held on Windows cannot be read either, so the update fails earlier";
+#endif
+    ZipBench bench;
+    writeBytes(bench.folder.file("FIRST.bak"), compressibleBytes(1000));
+    writeBytes(bench.folder.file("SALES.bak"), compressibleBytes(2000));
+    const std::string archive = bench.folder.file("SALES.zip");
+    ASSERT_EQ(bench.zip.CompressFile(archive, bench.folder.file("FIRST.bak")), 1);
+    const std::string before = readBytes(archive);
+    std::optional<testing::UndeletableFile> held;
+    bench.host.onPendingMessages = [&] {
+        if (!held)
+            held.emplace(archive);
+    };
+    const int added = bench.zip.CompressFile(archive, bench.folder.file("SALES.bak"));
+    if (!held->held())
+        GTEST_SKIP() << "no file can be held here";
+    EXPECT_EQ(added, 0);
+    ASSERT_EQ(bench.reports.size(), 1u);
+    EXPECT_EQ(bench.reports[0].code, 25136);
+    const std::string prefix = "Error writing to file: ";
+    EXPECT_EQ(bench.reports[0].text.substr(0, prefix.size()), prefix);
+    EXPECT_GT(bench.reports[0].text.size(), prefix.size()) << "no reason given";
+    EXPECT_EQ(readBytes(archive), before);
+}
+
 // An archive with entries, then a failure while the new one is written.
 class TZipFailingUpdate : public ::testing::Test {
 protected:
@@ -625,9 +657,11 @@ protected:
         std::sort(m_entriesBefore.begin(), m_entriesBefore.end());
     }
 
-    void expectOldArchiveIntact(int code, const std::string& fileName) {
-        EXPECT_EQ(m_bench.reports,
-                  (std::vector<ZipBench::Report>{{fileName, code, zipText(code)}}));
+    void expectOldArchiveIntact(int code, const std::string& fileName,
+                                const std::string& systemReason = {}) {
+        const std::string text =
+            systemReason.empty() ? zipText(code) : zipText(code) + ": " + systemReason;
+        EXPECT_EQ(m_bench.reports, (std::vector<ZipBench::Report>{{fileName, code, text}}));
         EXPECT_EQ(readBytes(m_archive), m_before);
         EXPECT_EQ(m_bench.folder.entries(), m_entriesBefore); // no temporary file
         EXPECT_TRUE(archiveHolds(m_archive, {{"FIRST.bak", m_bench.folder.file("FIRST.bak")}}));
@@ -657,7 +691,7 @@ TEST_F(TZipFailingUpdate, DiskFullHalfWay) {
         result = m_bench.zip.CompressFile(m_archive, m_bak);
     }
     EXPECT_EQ(result, 0);
-    expectOldArchiveIntact(25136, m_archive);
+    expectOldArchiveIntact(25136, m_archive, std::strerror(EFBIG));
 }
 
 TEST_F(TZipFailingUpdate, FileCutShortWhileItIsRead) {

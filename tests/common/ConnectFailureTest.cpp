@@ -80,12 +80,12 @@ TEST(ConnectFailure, NamesWhyTheConnectionDidNotOpenUnlessTheServerRefusedTheLog
          "Odd"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ConnectFailureReason(c.records, c.attempt), c.reason) << c.what;
+        EXPECT_EQ(connectFailureReason(c.records, c.attempt), c.reason) << c.what;
 }
 
 TEST(ConnectFailure, TheBoxKeepsItsTextAndAddsTheReasonOnALineBelow) {
-    EXPECT_EQ(ConnectFailedMessage(""), "Parametrii de conectare sunt incorecti.");
-    EXPECT_EQ(ConnectFailedMessage("TLS handshake failed"),
+    EXPECT_EQ(connectFailedMessage(""), "Parametrii de conectare sunt incorecti.");
+    EXPECT_EQ(connectFailedMessage("TLS handshake failed"),
               "Parametrii de conectare sunt incorecti.\r\nTLS handshake failed");
 }
 

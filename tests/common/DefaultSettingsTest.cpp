@@ -51,13 +51,13 @@ TEST(DefaultSettings, ConsoleFileByteForByte) {
                               " \r\n"
                               " \r\n"
                               "[BAZE]\r\n";
-    EXPECT_EQ(JoinSettingsLines(ConsoleDefaultSettings(PathStyle::Windows)), windows);
-    EXPECT_EQ(JoinSettingsLines(ConsoleDefaultSettings(PathStyle::Posix)), posix);
-    EXPECT_EQ(ConsoleDefaultSettings(PathStyle::Posix).size(), 19u);
+    EXPECT_EQ(joinSettingsLines(consoleDefaultSettings(PathStyle::Windows)), windows);
+    EXPECT_EQ(joinSettingsLines(consoleDefaultSettings(PathStyle::Posix)), posix);
+    EXPECT_EQ(consoleDefaultSettings(PathStyle::Posix).size(), 19u);
 }
 
 TEST(DefaultSettings, RestoreFileByteForByte) {
-    EXPECT_EQ(JoinSettingsLines(RestoreDefaultSettings(PathStyle::Windows)),
+    EXPECT_EQ(joinSettingsLines(restoreDefaultSettings(PathStyle::Windows)),
               "CaleFisiereBD=D:\\MSSQL\\DATA\\\r\n"
               "CaleFisierBak=D:\\KIT\\BAZE DE DATE\\\r\n"
               "Databases=" +
@@ -66,7 +66,7 @@ TEST(DefaultSettings, RestoreFileByteForByte) {
                   "Backup=0\r\n"
                   "Zip=0\r\n"
                   "TipServer=2000\r\n");
-    EXPECT_EQ(JoinSettingsLines(RestoreDefaultSettings(PathStyle::Posix)),
+    EXPECT_EQ(joinSettingsLines(restoreDefaultSettings(PathStyle::Posix)),
               "CaleFisiereBD=/var/opt/mssql/data/\r\n"
               "CaleFisierBak=/var/opt/mssql/KIT/BAZE DE DATE/\r\n"
               "Databases=" +
@@ -78,16 +78,16 @@ TEST(DefaultSettings, RestoreFileByteForByte) {
 }
 
 TEST(DefaultSettings, TwelveDefaultDatabaseNames) {
-    const std::string value = GetSetting(RestoreDefaultSettings(), "DataBases");
+    const std::string value = GetSetting(restoreDefaultSettings(), "DataBases");
     EXPECT_EQ(std::count(value.begin(), value.end(), ','), 11);
-    EXPECT_EQ(value, GetSetting(ConsoleDefaultSettings(), "DataBases"));
+    EXPECT_EQ(value, GetSetting(consoleDefaultSettings(), "DataBases"));
 }
 
 TEST(DefaultSettings, NativeStyleOnThisSystem) {
 #ifdef _WIN32
-    EXPECT_EQ(ConsoleDefaultSettings(), ConsoleDefaultSettings(PathStyle::Windows));
+    EXPECT_EQ(consoleDefaultSettings(), consoleDefaultSettings(PathStyle::Windows));
 #else
-    EXPECT_EQ(ConsoleDefaultSettings(), ConsoleDefaultSettings(PathStyle::Posix));
+    EXPECT_EQ(consoleDefaultSettings(), consoleDefaultSettings(PathStyle::Posix));
 #endif
 }
 

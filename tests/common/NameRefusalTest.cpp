@@ -58,7 +58,7 @@ TEST(NameRefusal, NamesThatWouldBeAnotherPathAreRefusedAndTheRestKeepWorking) {
     cases.insert(cases.end(), windows.begin(), windows.end());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(WhyNotAFolderName(c.name), c.why);
+        EXPECT_EQ(whyNotAFolderName(c.name), c.why);
     }
 }
 
@@ -72,7 +72,7 @@ TEST(NameRefusal, OnlyLineBreaksAndNulKeepANameOutOfTheSettingsFile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(WhyNotInASettingsLine(c.name), c.why);
+        EXPECT_EQ(whyNotInASettingsLine(c.name), c.why);
     }
 }
 

@@ -13,19 +13,19 @@ const OdbcDriver kMicrosoft{"ODBC Driver 18 for SQL Server", OdbcDriver::Kind::M
 
 std::string freeTdsLogin(const std::string& user, const std::string& password,
                          const std::string& server = "db1") {
-    return TranslateToOdbc(SqlLoginConnectionString(user, password, server), kFreeTds);
+    return translateToOdbc(sqlLoginConnectionString(user, password, server), kFreeTds);
 }
 
 std::string microsoftLogin(const std::string& user, const std::string& password,
                            const std::string& server = "db1") {
-    return TranslateToOdbc(SqlLoginConnectionString(user, password, server), kMicrosoft);
+    return translateToOdbc(sqlLoginConnectionString(user, password, server), kMicrosoft);
 }
 
 TEST(OdbcConnectionString, GivesFreeTdsEverySettingItNeedsWithoutFreetdsConf) {
     EXPECT_EQ(freeTdsLogin("sa", "secret", "(local)"),
               "Driver={FreeTDS};Server={localhost};Port={1433};TDS_Version=7.1;"
               "ClientCharset=UTF-8;Encryption=request;Database={master};UID={sa};PWD={secret};");
-    EXPECT_EQ(TranslateToOdbc(WindowsAuthenticationConnectionString("(local)"), kFreeTds),
+    EXPECT_EQ(translateToOdbc(windowsAuthenticationConnectionString("(local)"), kFreeTds),
               "Driver={FreeTDS};Server={localhost};Port={1433};TDS_Version=7.1;"
               "ClientCharset=UTF-8;Encryption=request;Database={master};Trusted_Connection=Yes;");
 }
@@ -34,7 +34,7 @@ TEST(OdbcConnectionString, GivesMicrosoftsDriverItsOwnForm) {
     EXPECT_EQ(microsoftLogin("sa", "", "(local)"),
               "Driver={ODBC Driver 18 for SQL Server};Server={localhost};Encrypt=no;"
               "TrustServerCertificate=yes;Database={master};UID={sa};PWD={};");
-    EXPECT_EQ(TranslateToOdbc(WindowsAuthenticationConnectionString("db1"), kMicrosoft),
+    EXPECT_EQ(translateToOdbc(windowsAuthenticationConnectionString("db1"), kMicrosoft),
               "Driver={ODBC Driver 18 for SQL Server};Server={db1};Encrypt=no;"
               "TrustServerCertificate=yes;Database={master};Trusted_Connection=Yes;");
 }
@@ -50,12 +50,12 @@ TEST(OdbcConnectionString, AsksEachDriverForTheEncryptionSetAndNeverForACertific
         {SqlEncryption::Never, "Encryption=off;", "Encrypt=no;TrustServerCertificate=yes;"},
         {SqlEncryption::Required, "Encryption=require;", "Encrypt=yes;TrustServerCertificate=yes;"},
     };
-    const std::string login = SqlLoginConnectionString("sa", "", "db1");
+    const std::string login = sqlLoginConnectionString("sa", "", "db1");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.freeTds);
-        EXPECT_NE(TranslateToOdbc(login, kFreeTds, c.encryption).find(c.freeTds),
+        EXPECT_NE(translateToOdbc(login, kFreeTds, c.encryption).find(c.freeTds),
                   std::string::npos);
-        EXPECT_NE(TranslateToOdbc(login, kMicrosoft, c.encryption).find(c.microsoft),
+        EXPECT_NE(translateToOdbc(login, kMicrosoft, c.encryption).find(c.microsoft),
                   std::string::npos);
     }
 }

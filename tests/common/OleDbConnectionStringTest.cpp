@@ -15,16 +15,16 @@ const char* const kHostileValues[] = {
 };
 
 TEST(OleDbConnectionString, ComposesTheSqlLoginString) {
-    EXPECT_EQ(SqlLoginConnectionString("sa", "secret", "(local)"),
+    EXPECT_EQ(sqlLoginConnectionString("sa", "secret", "(local)"),
               "Provider=SQLOLEDB.1;Persist Security Info=False;User ID=sa;Password=secret;"
               "Data Source=(local);Initial Catalog=master");
-    EXPECT_EQ(SqlLoginConnectionString("sa", "", "SRV\\INST"),
+    EXPECT_EQ(sqlLoginConnectionString("sa", "", "SRV\\INST"),
               "Provider=SQLOLEDB.1;Persist Security Info=False;User ID=sa;Password=;"
               "Data Source=SRV\\INST;Initial Catalog=master");
 }
 
 TEST(OleDbConnectionString, ComposesTheWindowsAuthenticationString) {
-    EXPECT_EQ(WindowsAuthenticationConnectionString("db1,1433"),
+    EXPECT_EQ(windowsAuthenticationConnectionString("db1,1433"),
               "Provider=SQLOLEDB.1;Integrated Security=SSPI;Persist Security Info=False;"
               "Initial Catalog=master;Data Source=db1,1433");
 }
@@ -48,7 +48,7 @@ TEST(OleDbConnectionString, QuotesValuesAsTheProviderReadsThem) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
-        EXPECT_EQ(QuoteOleDbValue(c.value), c.written);
+        EXPECT_EQ(quoteOleDbValue(c.value), c.written);
     }
 }
 
@@ -59,14 +59,14 @@ TEST(OleDbConnectionString, ReadsEveryValueBackWholeWithNoKeywordAdded) {
             {"Provider", "SQLOLEDB.1"}, {"Persist Security Info", "False"},
             {"User ID", value},         {"Password", value},
             {"Data Source", value},     {"Initial Catalog", "master"}};
-        EXPECT_EQ(ParseOleDbConnectionString(SqlLoginConnectionString(value, value, value)),
+        EXPECT_EQ(parseOleDbConnectionString(sqlLoginConnectionString(value, value, value)),
                   expected);
     }
 }
 
 TEST(OleDbConnectionString, AQuoteLeftOpenFailsWithoutRepeatingTheString) {
     try {
-        ParseOleDbConnectionString("User ID=sa;Password=\"s3cret;Data Source=x");
+        parseOleDbConnectionString("User ID=sa;Password=\"s3cret;Data Source=x");
         FAIL() << "no error";
     } catch (const SqlError& error) {
         EXPECT_EQ(std::string(error.what()).find("s3cret"), std::string::npos) << error.what();

@@ -42,13 +42,13 @@ TEST(SettingsLines, SplitAtEveryKindOfLineEnd) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(SplitSettingsLines(c.content), c.lines);
+        EXPECT_EQ(splitSettingsLines(c.content), c.lines);
     }
 }
 
 TEST(SettingsLines, JoinEndsEveryLineWithCrLf) {
-    EXPECT_EQ(JoinSettingsLines({"a=1", "", " "}), "a=1\r\n\r\n \r\n");
-    EXPECT_EQ(JoinSettingsLines({}), "");
+    EXPECT_EQ(joinSettingsLines({"a=1", "", " "}), "a=1\r\n\r\n \r\n");
+    EXPECT_EQ(joinSettingsLines({}), "");
 }
 
 TEST(GetSetting, FindsTheFirstKeyLineIgnoringCase) {
@@ -163,11 +163,11 @@ TEST(SetSetting, KeepsTheBytesOfAnUnchangedValueAndWritesOthersInTheFilesEncodin
 TEST(LoadSettings, MissingFileIsCreatedWithTheDefaultLines) {
     TemporaryFolder folder;
     const std::string path = folder.file("backup.ini");
-    const Settings defaults = ConsoleDefaultSettings();
+    const Settings defaults = consoleDefaultSettings();
     Settings settings;
     LoadSettings(settings, path, defaults);
     EXPECT_EQ(settings, defaults);
-    EXPECT_EQ(readBytes(path), JoinSettingsLines(defaults));
+    EXPECT_EQ(readBytes(path), joinSettingsLines(defaults));
 #ifndef _WIN32 // Windows keeps access in the folder's access list, not in mode bits
     struct stat status {};
     ASSERT_EQ(::stat(path.c_str(), &status), 0);
@@ -180,7 +180,7 @@ TEST(LoadSettings, ExistingFileIsReadAndSavedBackWithCrLf) {
     const std::string path = folder.file("backup.ini");
     writeBytes(path, "Server=x\nNet=1\n[BAZE]\n1#DB,1,0,0,0,0,0,0,0,22,30");
     Settings settings;
-    LoadSettings(settings, path, ConsoleDefaultSettings());
+    LoadSettings(settings, path, consoleDefaultSettings());
     EXPECT_EQ(settings, (Settings{"Server=x", "Net=1", "[BAZE]", "1#DB,1,0,0,0,0,0,0,0,22,30"}));
     SaveSettings(path, settings);
     EXPECT_EQ(readBytes(path), "Server=x\r\nNet=1\r\n[BAZE]\r\n1#DB,1,0,0,0,0,0,0,0,22,30\r\n");
@@ -189,7 +189,7 @@ TEST(LoadSettings, ExistingFileIsReadAndSavedBackWithCrLf) {
 TEST(LoadSettings, DefaultsThatCannotBeWrittenAreStillUsed) {
     TemporaryFolder folder;
     const std::string path = folder.file("missing/backup.ini");
-    const Settings defaults = RestoreDefaultSettings();
+    const Settings defaults = restoreDefaultSettings();
     Settings settings;
     EXPECT_THROW(LoadSettings(settings, path, defaults), FileError);
     EXPECT_EQ(settings, defaults) << "a later save still writes them";
@@ -200,7 +200,7 @@ TEST(LoadSettings, FileThatCannotBeReadIsReportedAndNothingIsLoaded) {
     const std::string path = folder.file("backup.ini");
     ASSERT_TRUE(std::filesystem::create_directory(path));
     Settings settings;
-    EXPECT_THROW(LoadSettings(settings, path, ConsoleDefaultSettings()), FileError);
+    EXPECT_THROW(LoadSettings(settings, path, consoleDefaultSettings()), FileError);
     EXPECT_TRUE(settings.empty());
 }
 

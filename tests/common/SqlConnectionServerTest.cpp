@@ -46,8 +46,8 @@ protected:
     void SetUp() override { ASSERT_EQ(connection.OpenSqlLogin("sa", "", server.serverName()), 0); }
 
     std::string backupCommand(const std::string& database) const {
-        return "BACKUP DATABASE " + QuoteSqlIdentifier(database) +
-               " TO DISK = " + QuoteSqlString(folder.file(database + ".bak")) +
+        return "BACKUP DATABASE " + quoteSqlIdentifier(database) +
+               " TO DISK = " + quoteSqlString(folder.file(database + ".bak")) +
                " WITH INIT, STATS = 10";
     }
 
@@ -168,7 +168,7 @@ TEST_F(SqlConnectionServerTest, AFailingCommandRaisesTheServersTextAndStaysOpen)
          "Cannot drop the database 'Nowhere', because it does not exist or you do not have "
          "permission."},
         {"backup to a folder that does not exist",
-         "BACKUP DATABASE [SALES] TO DISK = " + QuoteSqlString(folder.file("no/such/x.bak")),
+         "BACKUP DATABASE [SALES] TO DISK = " + quoteSqlString(folder.file("no/such/x.bak")),
          "Cannot open backup device"},
     };
     for (const Case& c : cases) {

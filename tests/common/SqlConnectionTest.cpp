@@ -1,5 +1,6 @@
 #include "common/SqlConnection.h"
 
+#include "common/ConnectionCloser.h"
 #include "common/SqlError.h"
 #include "platform/InlineHost.h"
 #include "tests/support/FakeOdbc.h"
@@ -349,6 +350,20 @@ TEST_F(SqlConnectionTest, ASecondOperationDuringOneIsRefused) {
     EXPECT_TRUE(refused);
     EXPECT_TRUE(connection.isOpen());
     EXPECT_EQ(fake.executions().size(), 1u);
+}
+
+// A job refused while another operation runs ends without closing the connection under it.
+TEST_F(SqlConnectionTest, AJobRefusedDuringAnOperationLeavesTheConnectionToIt) {
+    ASSERT_EQ(connection.OpenSqlLogin("sa", "secret", "db1"), 0);
+    host.onLongOperation = [&] {
+        host.onLongOperation = nullptr;
+        const ConnectionCloser closer(connection);
+        EXPECT_THROW(connection.ListAllDatabases(), std::logic_error);
+    };
+    connection.ExecuteCommand("BACKUP DATABASE [SALES] TO DISK = N'x'");
+    EXPECT_TRUE(connection.isOpen());
+    { const ConnectionCloser closer(connection); }
+    EXPECT_FALSE(connection.isOpen());
 }
 
 } // namespace

@@ -19,7 +19,7 @@ TEST(SqlEncryption, OnlyZeroAndOneChangeWhatCriptareLeavesToTheServer) {
         {{"Criptare=2"}, SqlEncryption::WhenOffered},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(EncryptionSetting(c.settings), c.expected) << c.settings.front();
+        EXPECT_EQ(encryptionSetting(c.settings), c.expected) << c.settings.front();
 }
 
 } // namespace

@@ -13,7 +13,7 @@ TEST(SqlError, ShowsTheServersMessagesOfAFailureLineByLine) {
          "3(The system cannot find the path specified.)."},
         {"42000", 3013, "[FreeTDS][SQL Server]BACKUP DATABASE is terminating abnormally."},
     };
-    EXPECT_EQ(ErrorText(records),
+    EXPECT_EQ(errorTextOf(records),
               "Cannot open backup device 'D:\\B\\x.bak'. Operating system error 3(The system "
               "cannot find the path specified.).\r\nBACKUP DATABASE is terminating abnormally.");
 }
@@ -34,14 +34,14 @@ TEST(SqlError, KeepsMessageTextsThatAreNotPrefixes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(MessageText({"42000", 1, c.text}), c.shown);
+        EXPECT_EQ(messageTextOf({"42000", 1, c.text}), c.shown);
     }
 }
 
 TEST(SqlError, InformationalRecordsAreNeverErrors) {
     EXPECT_EQ(
-        ErrorText({{"01000", 5701, "[FreeTDS][SQL Server]Changed database context to 'master'."},
-                   {"01S02", 0, "[FreeTDS]Option value changed"}}),
+        errorTextOf({{"01000", 5701, "[FreeTDS][SQL Server]Changed database context to 'master'."},
+                     {"01S02", 0, "[FreeTDS]Option value changed"}}),
         "");
 }
 

@@ -26,8 +26,8 @@ TEST(SqlText, QuotesOutsideTextAsOneIdentifierOrOneString) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(QuoteSqlIdentifier(c.text), c.identifier);
-        EXPECT_EQ(QuoteSqlString(c.text), c.literal);
+        EXPECT_EQ(quoteSqlIdentifier(c.text), c.identifier);
+        EXPECT_EQ(quoteSqlString(c.text), c.literal);
     }
 }
 

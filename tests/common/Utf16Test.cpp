@@ -9,10 +9,10 @@ TEST(Utf16, CarriesEveryCodePointBothWays) {
     const char* texts[] = {"", "master", "Bună ziua, Ștefan", "€ 100", "𝄞 music"};
     for (const char* text : texts) {
         SCOPED_TRACE(text);
-        EXPECT_EQ(Utf16ToUtf8(Utf8ToUtf16(text)), text);
+        EXPECT_EQ(utf16ToUtf8(utf8ToUtf16(text)), text);
     }
-    EXPECT_EQ(Utf8ToUtf16("ș€𝄞"), u"ș€𝄞");
-    EXPECT_EQ(Utf16ToUtf8(std::u16string(u"a\0b", 3)), std::string("a\0b", 3));
+    EXPECT_EQ(utf8ToUtf16("ș€𝄞"), u"ș€𝄞");
+    EXPECT_EQ(utf16ToUtf8(std::u16string(u"a\0b", 3)), std::string("a\0b", 3));
 }
 
 TEST(Utf16, ReplacesWhatIsNotUtf8OrUtf16) {
@@ -30,13 +30,13 @@ TEST(Utf16, ReplacesWhatIsNotUtf8OrUtf16) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Utf8ToUtf16(c.utf8), c.utf16);
+        EXPECT_EQ(utf8ToUtf16(c.utf8), c.utf16);
     }
-    EXPECT_EQ(Utf16ToUtf8(u"a\xD800"
+    EXPECT_EQ(utf16ToUtf8(u"a\xD800"
                           "b"),
               "a\xEF\xBF\xBD"
               "b");
-    EXPECT_EQ(Utf16ToUtf8(u"\xDC00"), "\xEF\xBF\xBD");
+    EXPECT_EQ(utf16ToUtf8(u"\xDC00"), "\xEF\xBF\xBD");
 }
 
 } // namespace

@@ -29,7 +29,7 @@ TEST(WholeNumber, ReadsSignedDecimalTextsOnly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(ParseWholeNumber(c.text), c.value);
+        EXPECT_EQ(parseWholeNumber(c.text), c.value);
     }
 }
 

@@ -38,7 +38,7 @@ TEST(ArchiveRetention, OnlyAWholeNumberAboveZeroKeepsDays) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
-        EXPECT_EQ(KeepDaysFrom(c.value), c.days);
+        EXPECT_EQ(keepDaysFrom(c.value), c.days);
     }
 }
 
@@ -75,11 +75,11 @@ TEST(ArchiveRetention, OnlyTheDatabasesOwnArchivesPastTheLimitHaveExpired) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(IsExpiredArchive(c.name, "SALES", c.keepDays, c.now), c.expired);
+        EXPECT_EQ(isExpiredArchive(c.name, "SALES", c.keepDays, c.now), c.expired);
     }
-    EXPECT_FALSE(IsExpiredArchive("SALES_20050101_000000.zip", "SALES_20050101", 7, kNow))
+    EXPECT_FALSE(isExpiredArchive("SALES_20050101_000000.zip", "SALES_20050101", 7, kNow))
         << "the archive of SALES is not one of a database named SALES_20050101";
-    EXPECT_TRUE(IsExpiredArchive("O'Brien]_20050101_000000.zip", "O'Brien]", 7, kNow));
+    EXPECT_TRUE(isExpiredArchive("O'Brien]_20050101_000000.zip", "O'Brien]", 7, kNow));
 }
 
 TEST(ArchiveRetention, RemovesOnlyExpiredArchiveFilesAndTellsWhatItCouldNotRemove) {
@@ -99,7 +99,7 @@ TEST(ArchiveRetention, RemovesOnlyExpiredArchiveFilesAndTellsWhatItCouldNotRemov
     const UndeletableFile held(folder.file("SALES_20050106_000000.zip"));
 
     const RemovedArchives result =
-        RemoveExpiredArchives(folder.path() + "/", "SALES", 7, kNow, "SALES_20050102_000000.zip");
+        removeExpiredArchives(folder.path() + "/", "SALES", 7, kNow, "SALES_20050102_000000.zip");
     EXPECT_EQ(result.removed, Names{folder.file("SALES_20050101_000000.zip")});
     Names left = kept;
     left.insert(left.end(), {"SALES_20050104_000000.zip", "SALES_20050105_000000.zip",
@@ -112,7 +112,7 @@ TEST(ArchiveRetention, RemovesOnlyExpiredArchiveFilesAndTellsWhatItCouldNotRemov
     }
 
     const RemovedArchives unreachable =
-        RemoveExpiredArchives(folder.file("gone/"), "SALES", 7, kNow, "");
+        removeExpiredArchives(folder.file("gone/"), "SALES", 7, kNow, "");
     EXPECT_TRUE(unreachable.removed.empty());
     EXPECT_THAT(unreachable.failures,
                 ::testing::ElementsAre(::testing::StartsWith("Cannot list the folder")));
@@ -124,7 +124,7 @@ TEST(ArchiveRetention, AFolderAndADatabaseWithRomanianNamesAreThinnedOutToo) {
     fs::create_directory(testing::fileSystemPath(romanian));
     for (const char* name : {"Iaşi_20050101_000000.zip", "Iaşi_20060314_000000.zip"})
         writeBytes(romanian + name, name);
-    const RemovedArchives result = RemoveExpiredArchives(romanian, "Iaşi", 7, kNow, "");
+    const RemovedArchives result = removeExpiredArchives(romanian, "Iaşi", 7, kNow, "");
     EXPECT_EQ(result.removed, Names{romanian + "Iaşi_20050101_000000.zip"});
     EXPECT_TRUE(result.failures.empty()) << result.failures[0];
     EXPECT_TRUE(fileExists(romanian + "Iaşi_20060314_000000.zip"));

@@ -675,7 +675,7 @@ TEST(BackupJobStates, TheScheduleSkipsWhatIsNotOnlineQuietlyAndTheOperatorHearsW
             TZip zip{host};
             BackupJob job{connection, zip, view, host, clock, history};
             clock.advance(std::chrono::seconds(1));
-            const std::string stamp = FormatTimeStamp(clock.localNow());
+            const std::string stamp = formatTimeStamp(clock.localNow());
             const std::string databaseFolder = folder.file(c.database) + "/";
 
             EXPECT_EQ(job.RunBackup(c.database, folder.path() + "/", c.request), c.result);

@@ -37,7 +37,7 @@ struct FakeRunner : BackupRunner {
 
 class BackupScheduleTest : public ::testing::Test {
 protected:
-    void plan(const Settings& planLines) { plans = ReadPlans(planLines, 0); }
+    void plan(const Settings& planLines) { plans = plansFromSettings(planLines, 0); }
     void tick(const LocalTime& at) {
         clock.set(at);
         schedule.QueueDueBackups(BackupSchedule::CheckForm::Minute);

@@ -125,7 +125,7 @@ TEST_F(ConsoleTest, MissingSettingsFileIsWrittenWithTheDefaults) {
     // The default file names "(local)", where no server listens here: the start ends there, and
     // the box says why.
     EXPECT_EQ(console.FormCreate(), Console::StartOutcome::EndProgram);
-    EXPECT_EQ(readBytes(settingsPath), JoinSettingsLines(ConsoleDefaultSettings()));
+    EXPECT_EQ(readBytes(settingsPath), joinSettingsLines(consoleDefaultSettings()));
     EXPECT_TRUE(console.plans().empty());
     EXPECT_EQ(host.messages(), Names{"Parametrii de conectare sunt incorecti.\r\n"
                                      "server not reachable at localhost,1433"});
@@ -155,15 +155,15 @@ TEST_F(ConsoleTest, EmptyPlanAreaLeavesTheListUntickedAndNothingSelected) {
 }
 
 TEST_F(ConsoleTest, FileWithoutPlanMarkerGetsOneSoThatSavedPlansAreReadBack) {
-    writeSettings(RestoreDefaultSettings());
+    writeSettings(restoreDefaultSettings());
     ASSERT_EQ(console.FormCreate(), Console::StartOutcome::Running);
     EXPECT_TRUE(console.plans().empty());
     EXPECT_EQ(console.settings().back(), "[BAZE]");
 
     TpDataBase plan = ParsePlanLine("1#SALES,1,0,0,0,0,0,0,0,07,30", 0);
     SavePlan(console.settings(), console.settingsPath(), console.plans(), plan, {});
-    const Settings saved = SplitSettingsLines(readBytes(settingsPath));
-    EXPECT_EQ(ReadPlans(saved, FindPlanAreaStart(saved).value()).FindPlan("SALES", 1), 1u);
+    const Settings saved = splitSettingsLines(readBytes(settingsPath));
+    EXPECT_EQ(plansFromSettings(saved, findPlanAreaStart(saved).value()).FindPlan("SALES", 1), 1u);
 }
 
 TEST_F(ConsoleTest, WrongPasswordWithoutWindowsLoginEndsTheProgram) {
@@ -191,10 +191,10 @@ TEST_F(ConsoleTest, TheConsoleHoldsTheSchedulesLockAndSaysWhoHoldsIt) {
     writeSettings({"[BAZE]"});
     ASSERT_EQ(console.FormCreate(), Console::StartOutcome::Running);
     const std::string lockPath = folder.file("backup.ini.lock");
-    EXPECT_TRUE(fs::equivalent(ScheduleLockPath(settingsPath), lockPath));
-    EXPECT_FALSE(TakeScheduleLock(settingsPath, "KorvaneService"));
+    EXPECT_TRUE(fs::equivalent(scheduleLockPath(settingsPath), lockPath));
+    EXPECT_FALSE(lockSchedule(settingsPath, "KorvaneService"));
     const std::string taken = "Backup-urile programate din acest backup.ini sunt facute deja de ";
-    EXPECT_EQ(ScheduleTakenMessage(settingsPath), taken + "KorvaneConsole (procesul " +
+    EXPECT_EQ(scheduleTakenMessage(settingsPath), taken + "KorvaneConsole (procesul " +
                                                       std::to_string(currentProcessId()) +
                                                       "). Programul se inchide.");
 
@@ -209,7 +209,7 @@ TEST_F(ConsoleTest, TheConsoleHoldsTheSchedulesLockAndSaysWhoHoldsIt) {
           Case{"KorvaneService 812 more\n", "alt program"}}) {
         SCOPED_TRACE(c.content);
         writeBytes(lockPath, c.content);
-        EXPECT_EQ(ScheduleTakenMessage(settingsPath), taken + c.holder + ". Programul se inchide.");
+        EXPECT_EQ(scheduleTakenMessage(settingsPath), taken + c.holder + ". Programul se inchide.");
     }
 }
 
@@ -290,6 +290,55 @@ TEST_F(ConsoleTest, DaysToKeepAreReadAtStartAndTheirLineOutlivesAPlanSave) {
     }
 }
 
+// Save writes the folder options as the window shows them, then the plan, and shows the list's
+// choice again.
+TEST_F(ConsoleTest, SavingAPlanStoresTheWindowsFolderOptionsWithIt) {
+    struct Case {
+        bool networkCopy;
+        bool networkOnly;
+        const char* net;
+        const char* netOnly;
+    };
+    const Case cases[] = {{false, false, "Net=0", "NetOnly=0"},
+                          {true, false, "Net=1", "NetOnly=0"},
+                          {true, true, "Net=1", "NetOnly=1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.net + std::string(" ") + c.netOnly);
+        writeSettings({"[BAZE]"});
+        Console started(view, host, clock, settingsPath);
+        ASSERT_EQ(started.FormCreate(), Console::StartOutcome::Running);
+        view.backupFolderText = folder.file("other") + "/";
+        view.networkFolderText = "/mnt/share/";
+        view.networkCopy = c.networkCopy;
+        view.networkOnly = c.networkOnly;
+        view.handlersRun.clear();
+
+        started.savePlan(ParsePlanLine("1#SALES,0,1,0,0,0,0,0,0,08,00", 0));
+
+        // Keys the file did not hold yet go to its end, as every key written does.
+        EXPECT_EQ(readBytes(settingsPath),
+                  "Server=" + server.serverName() + "\r\nUser=sa\r\nParola=\r\nCaleBAK=" +
+                      folder.file("other") + "/\r\n[BAZE]\r\nCaleBAKNet=/mnt/share/\r\n" + c.net +
+                      "\r\n" + c.netOnly + "\r\n1#SALES,0,1,0,0,0,0,0,0,08,00\r\n");
+        EXPECT_EQ(started.plans().FindPlan("SALES", 1), 1u);
+        ASSERT_FALSE(view.handlersRun.empty());
+        EXPECT_EQ(view.handlersRun.back(), "clbDBClick");
+    }
+}
+
+TEST_F(ConsoleTest, APlanForANameThatBreaksASettingsLineIsRefusedAndNothingWritten) {
+    writeSettings({"[BAZE]"});
+    ASSERT_EQ(console.FormCreate(), Console::StartOutcome::Running);
+    const std::string before = readBytes(settingsPath);
+    TpDataBase plan = ParsePlanLine("1#SALES,0,1,0,0,0,0,0,0,08,00", 0);
+    plan.DbName = "SALES\r\nUser=x";
+    console.savePlan(plan);
+    ASSERT_EQ(host.messages().size(), 1u);
+    EXPECT_EQ(host.messages()[0].rfind("Planul nu a fost salvat: numele bazei de date ", 0), 0u);
+    EXPECT_EQ(readBytes(settingsPath), before);
+    EXPECT_EQ(console.plans().FindPlan(plan.DbName, 1), 0u);
+}
+
 TEST_F(ConsoleTest, ThePasswordNeverReachesTheHistory) {
     const StandinServer guarded{{.databases = {"SALES"}, .logins = {"backup:S3cret!"}}};
     writeBytes(settingsPath, "Server=" + guarded.serverName() +
@@ -367,11 +416,11 @@ TEST_F(ConsoleTest, NamesThatWouldBePathsAreNeverMadeIntoOneAndTheOtherDatabases
         created.push_back(hostile.name);
     for (std::size_t n = 0; n < created.size(); ++n) {
         const std::string file = StandinServer::pathOnServer(serverFiles.file(std::to_string(n)));
-        administrator.ExecuteCommand("CREATE DATABASE " + QuoteSqlIdentifier(created[n]) +
+        administrator.ExecuteCommand("CREATE DATABASE " + quoteSqlIdentifier(created[n]) +
                                      " ON PRIMARY (NAME = N'd" + std::to_string(n) +
-                                     "', FILENAME = " + QuoteSqlString(file + ".mdf") +
+                                     "', FILENAME = " + quoteSqlString(file + ".mdf") +
                                      ") LOG ON (NAME = N'l" + std::to_string(n) +
-                                     "', FILENAME = " + QuoteSqlString(file + ".ldf") + ")");
+                                     "', FILENAME = " + quoteSqlString(file + ".ldf") + ")");
     }
     administrator.Close();
     const std::string backupFolder = folder.file("a/b/c/d/e/bak") + "/";

@@ -34,7 +34,7 @@ class SavePlanTest : public ::testing::Test {
 protected:
     void load(Settings lines) {
         settings = std::move(lines);
-        plans = ReadPlans(settings, FindPlanAreaStart(settings).value());
+        plans = plansFromSettings(settings, findPlanAreaStart(settings).value());
     }
     void save(const TpDataBase& record) {
         SavePlan(settings, path, plans, record, [this] { notifications.push_back(snapshot()); });
@@ -59,35 +59,35 @@ protected:
 };
 
 TEST(PlanArea, StartsAfterTheFirstExactMarker) {
-    EXPECT_EQ(FindPlanAreaStart({"a", "[baze]", "[BAZE]", "x", "[BAZE]"}), 3u);
-    EXPECT_EQ(FindPlanAreaStart({"a", "[BAZE] "}), std::nullopt);
-    EXPECT_EQ(FindPlanAreaStart({"[BAZE]"}), 1u);
+    EXPECT_EQ(findPlanAreaStart({"a", "[baze]", "[BAZE]", "x", "[BAZE]"}), 3u);
+    EXPECT_EQ(findPlanAreaStart({"a", "[BAZE] "}), std::nullopt);
+    EXPECT_EQ(findPlanAreaStart({"[BAZE]"}), 1u);
 }
 
 TEST(PlanArea, OpeningAddsTheMarkerOnlyWhereItIsMissing) {
     Settings withMarker{"Server=x", "[BAZE]", "1#DB,1,0,0,0,0,0,0,0,07,30"};
-    EXPECT_EQ(OpenPlanArea(withMarker), 2u);
+    EXPECT_EQ(openPlanArea(withMarker), 2u);
     EXPECT_EQ(withMarker.size(), 3u);
     Settings without{"CaleFisiereBD=/d/", "TipServer=2000"};
-    EXPECT_EQ(OpenPlanArea(without), 3u);
+    EXPECT_EQ(openPlanArea(without), 3u);
     EXPECT_EQ(without, (Settings{"CaleFisiereBD=/d/", "TipServer=2000", "[BAZE]"}));
 }
 
 TEST(PlanArea, EveryLineGivesARecordPlaceholdersNamedByFilePosition) {
     const Settings settings{"Server=x", "[BAZE]", "1#SALES,1,0,0,0,0,0,0,0,07,30", "", "bad,line"};
-    const Plans plans = ReadPlans(settings, 2);
+    const Plans plans = plansFromSettings(settings, 2);
     ASSERT_EQ(plans.size(), 3u);
     EXPECT_EQ(plans.at(1).DbName, "SALES");
     EXPECT_EQ(plans.at(2).DbName, "3");
     EXPECT_EQ(plans.at(3).DbName, "4");
-    EXPECT_EQ(ReadPlans(settings, 5).size(), 0u);
+    EXPECT_EQ(plansFromSettings(settings, 5).size(), 0u);
 }
 
 TEST(PlanArea, FindPlanAnswersTheLastMatchExactly) {
     const Settings settings{"[BAZE]", "2#SALES,1,0,0,0,0,0,0,0,01,00",
                             "2#sales,1,0,0,0,0,0,0,0,02,00", "2#SALES,1,0,0,0,0,0,0,0,03,00",
                             "7#SALES,1,0,0,0,0,0,0,0,04,00"};
-    const Plans plans = ReadPlans(settings, 1);
+    const Plans plans = plansFromSettings(settings, 1);
     EXPECT_EQ(plans.FindPlan("SALES", 2), 3u);
     EXPECT_EQ(plans.FindPlan("sales", 2), 2u);
     EXPECT_EQ(plans.FindPlan("SALES", 5), 4u);
@@ -160,7 +160,7 @@ TEST_F(SavePlanTest, PlanFiveDoesNotRemoveALineNumberedSeven) {
     EXPECT_EQ(settings,
               (Settings{"[BAZE]", "7#DB,1,0,0,0,0,0,0,0,01,00", "5#DB,1,1,1,1,1,0,0,0,22,30"}));
     // At the next start both read as plan 5 and the saved line, now last, is the one shown.
-    const Plans reread = ReadPlans(settings, 1);
+    const Plans reread = plansFromSettings(settings, 1);
     EXPECT_EQ(reread.FindPlan("DB", 5), 2u);
 }
 
@@ -194,7 +194,7 @@ TEST_F(SavePlanTest, FailedWriteKeepsTheNewLinesInMemoryAndPlansUnchanged) {
     load({"[BAZE]", "1#DB,1,0,0,0,0,0,0,0,01,00"});
     SaveSettings(path, settings);
     settings.insert(settings.begin(), 200, std::string(50, 'x'));
-    plans = ReadPlans(settings, FindPlanAreaStart(settings).value());
+    plans = plansFromSettings(settings, findPlanAreaStart(settings).value());
     {
         testing::FileSizeLimit diskFull(1024);
         EXPECT_THROW(save(plan(1, "DB")), FileError);

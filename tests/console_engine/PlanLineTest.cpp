@@ -25,7 +25,7 @@ TEST(PlanLineFields, SplitAtEveryComma) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        EXPECT_EQ(SplitPlanLineFields(c.line), c.fields);
+        EXPECT_EQ(splitPlanLineFields(c.line), c.fields);
     }
 }
 

@@ -1,6 +1,6 @@
 // Renders the console window for review: a sample database list against the stand-in server,
 // first with a ticked database and its plan shown, then with a database that is not ticked.
-#include "console/ui/TForm1.h"
+#include "console/ui/ConsoleWindow.h"
 #include "tests/support/StandinServer.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -43,10 +43,10 @@ int main(int argc, char* argv[]) {
                        "[BAZE]\r\n1#CONTABILITATE,1,1,1,1,1,0,0,0,22,30\r\n" +
                        "2#CONTABILITATE,0,0,0,0,0,1,0,0,12,00\r\n" +
                        "1#STOCURI,1,1,1,1,1,1,1,1,03,15\r\n");
-        TForm1::Options options;
+        ConsoleWindow::Options options;
         options.settingsPath = work.file("backup.ini");
         options.notificationArea = false;
-        TForm1 form(options);
+        ConsoleWindow form(options);
         form.show();
         save(form, folder, "console-ticked-plan.png");
         form.controls().clbDB->setCurrentRow(1);

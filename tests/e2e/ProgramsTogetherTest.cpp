@@ -1,9 +1,10 @@
 // Both programs' windows on one backup.ini and one server, as an operator uses them side by side.
 #include "common/DefaultSettings.h"
-#include "console/ui/TForm1.h"
+#include "console/ui/ConsoleWindow.h"
 #include "platform/qt/MessageBoxes.h"
-#include "restore/window/TForm1.h"
+#include "restore/window/RestoreWindow.h"
 #include "tests/support/Controls.h"
+#include "tests/support/ScriptedBoxes.h"
 #include "tests/support/StandinServer.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -45,22 +46,23 @@ class ProgramsTogetherTest : public QObject {
 private:
     // The console's default file, pointed at the stand-in and at a backup folder of the test.
     void writeConsoleDefaults() {
-        Settings lines = ConsoleDefaultSettings();
+        Settings lines = consoleDefaultSettings();
         SetSetting(lines, "Server", server->serverName());
         SetSetting(lines, "CaleBAK", folder->file("bak") + "/");
         SetSetting(lines, "CaleFisiereBD", folder->file("data") + "/");
-        writeBytes(settingsPath(), JoinSettingsLines(lines));
+        writeBytes(settingsPath(), joinSettingsLines(lines));
     }
     std::string settingsPath() const { return folder->file("backup.ini"); }
-    std::unique_ptr<console::TForm1> openConsole() {
-        console::TForm1::Options options;
+    std::unique_ptr<console::ConsoleWindow> openConsole() {
+        console::ConsoleWindow::Options options;
         options.settingsPath = settingsPath();
         options.clock = &clock;
         options.notificationArea = false;
-        return std::make_unique<console::TForm1>(options);
+        return std::make_unique<console::ConsoleWindow>(options);
     }
     // Ticks and selects the database, and saves a Monday plan at the time given.
-    void savePlan(console::TForm1& form, const QString& dbName, int planNo, const QString& hour) {
+    void savePlan(console::ConsoleWindow& form, const QString& dbName, int planNo,
+                  const QString& hour) {
         const auto& ui = form.controls();
         QListWidgetItem* item = ui.clbDB->findItems(dbName, Qt::MatchExactly).value(0);
         QVERIFY(item);
@@ -73,7 +75,7 @@ private:
         ui.ComboBox2->setEditText("30");
         ui.sbSave->click();
     }
-    void enterBackUpMode(restore::TForm1& form) {
+    void enterBackUpMode(restore::RestoreWindow& form) {
         control<QLineEdit>(form, "edtUser")->setText("sa");
         QTest::mouseClick(control(form, "cbBackUp"), Qt::LeftButton);
         QVERIFY(control<QToolButton>(form, "sbBackUp")->isVisibleTo(&form));
@@ -84,7 +86,7 @@ private:
     ManualClock clock{kMonday};
 
 private slots:
-    void initTestCase() { MessageBoxes::scriptForTests(); }
+    void initTestCase() { korvane::testing::scriptMessageBoxes(); }
 
     void init() {
         MessageBoxes::clearShown();
@@ -98,7 +100,7 @@ private slots:
     // last one to save wins, line by line over the whole file.
     void lastSaveWinsOverTheWholeFile() {
         auto consoleWindow = openConsole();
-        restore::TForm1 restoreWindow(settingsPath());
+        restore::RestoreWindow restoreWindow(settingsPath());
 
         savePlan(*consoleWindow, "SALES", 1, "22");
         QVERIFY(readBytes(settingsPath()).find("1#SALES,1,0,0,0,0,0,0,0,22,30") !=
@@ -144,7 +146,7 @@ private slots:
         const std::string unpack = "unzip -q " + archive + " -d " + folder->file("unpacked");
         QCOMPARE(std::system(unpack.c_str()), 0);
 
-        restore::TForm1 restoreWindow(settingsPath());
+        restore::RestoreWindow restoreWindow(settingsPath());
         control<QComboBox>(restoreWindow, "ComboBox1")->setEditText("SALES_COPY");
         control<QLineEdit>(restoreWindow, "edtUser")->setText("sa");
         control<QLineEdit>(restoreWindow, "edtCaleBak")

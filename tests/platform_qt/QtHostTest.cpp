@@ -2,6 +2,7 @@
 
 #include "platform/qt/ErrorGuard.h"
 #include "platform/qt/MessageBoxes.h"
+#include "tests/support/ScriptedBoxes.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -30,7 +31,7 @@ class QtHostTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { MessageBoxes::scriptForTests(); }
+    void initTestCase() { korvane::testing::scriptMessageBoxes(); }
     void init() { MessageBoxes::clearShown(); }
 
     void windowThreadRunsWhileLongWorkRuns() {
@@ -102,6 +103,7 @@ private slots:
         QWidget window;
         QtHost host(&window, "Korvane Backup Console");
         MessageBoxes::queueAnswer(true);
+        MessageBoxes::queueAnswer(false);
         QVERIFY(host.askYesNo("Doriti?"));
         QVERIFY(!host.askYesNo("Din nou?"));
         host.showMessage("Gata.");
@@ -111,6 +113,17 @@ private slots:
         QCOMPARE(shown[2].kind, MessageBoxes::Kind::Information);
         QCOMPARE(shown[2].title, QString("Korvane Backup Console"));
         QCOMPARE(MessageBoxes::shownTexts(), (QStringList{"Doriti?", "Din nou?", "Gata."}));
+    }
+
+    void aQuestionNobodyAnsweredIsReportedAndAnsweredNo() {
+        QWidget window;
+        QtHost host(&window, "Korvane Backup Console");
+        QStringList unscripted;
+        MessageBoxes::scriptForTests([&](const QString& question) { unscripted.append(question); });
+        const bool answer = host.askYesNo("Doriti?");
+        korvane::testing::scriptMessageBoxes();
+        QVERIFY(!answer);
+        QCOMPARE(unscripted, QStringList{"Doriti?"});
     }
 
     void boxesShowTheirTextAsItIsNeverAsMarkup() {

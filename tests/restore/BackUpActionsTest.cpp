@@ -32,7 +32,7 @@ protected:
     }
 
     bool settingsWritten() const {
-        return GetSetting(SplitSettingsLines(settingsFile()), "CaleFisierBak") == backupFile;
+        return GetSetting(splitSettingsLines(settingsFile()), "CaleFisierBak") == backupFile;
     }
 
     // Keeps a copy of the backup file as it is when packing starts, to compare the archive's
@@ -260,7 +260,7 @@ TEST_F(BackUpActionsTest, DeleteAsksTwiceThenDrops) {
     host.queueAnswer(true);
     host.queueAnswer(true);
     act([&] { tool->sbDeleteClick(); });
-    EXPECT_EQ(host.messages().size(), 2u);
+    ASSERT_EQ(host.messages().size(), 2u);
     EXPECT_NE(host.messages().back().find("SALES"), std::string::npos);
     const HistoryLines lines = history();
     ASSERT_EQ(lines.size(), 2u);

@@ -42,7 +42,7 @@ protected:
 
     void expectSettingsUntouched() {
         EXPECT_EQ(settingsFile(),
-                  JoinSettingsLines(kLines) + "Server=" + server->serverName() + "\r\n");
+                  joinSettingsLines(kLines) + "Server=" + server->serverName() + "\r\n");
     }
 
     void expectFilesIn(const std::string& folder, const std::string& dbName) {
@@ -73,7 +73,7 @@ TEST_F(DatabaseRestoreTest, ANewDatabaseIsPutInTheFolderWithOrWithoutItsSeparato
         EXPECT_EQ(host.messages(), StringList{kRestored});
         expectFilesIn(dataFolder, "NOU");
         EXPECT_EQ(server->database("NOU")->recoveryModel, "SIMPLE");
-        const Settings saved = SplitSettingsLines(settingsFile());
+        const Settings saved = splitSettingsLines(settingsFile());
         EXPECT_EQ(GetSetting(saved, "CaleFisiereBD"), dataFolder + separator);
         EXPECT_EQ(GetSetting(saved, "CaleFisierBak"), backupFile);
         EXPECT_EQ(GetSetting(saved, "DataBases"), "SALES,STOCK,NOU");
@@ -140,7 +140,7 @@ TEST_F(DatabaseRestoreTest, AnExistingDatabaseIsReplacedFromAnotherOnesBackupWit
 
     EXPECT_EQ(host.messages(), StringList{kRestored});
     expectFilesIn(dataFolder, "Hr");
-    EXPECT_EQ(GetSetting(SplitSettingsLines(settingsFile()), "DataBases"), "SALES,STOCK,Hr");
+    EXPECT_EQ(GetSetting(splitSettingsLines(settingsFile()), "DataBases"), "SALES,STOCK,Hr");
 
     // A name already remembered is not added again, nor one restored twice.
     host.queueAnswer(true);
@@ -150,7 +150,7 @@ TEST_F(DatabaseRestoreTest, AnExistingDatabaseIsReplacedFromAnotherOnesBackupWit
     view.databaseText = "Hr";
     act([&] { tool->sbRestoreClick(); });
     EXPECT_EQ(host.messages(), (StringList{kRestored, kRestored, kRestored}));
-    EXPECT_EQ(GetSetting(SplitSettingsLines(settingsFile()), "DataBases"), "SALES,STOCK,Hr");
+    EXPECT_EQ(GetSetting(splitSettingsLines(settingsFile()), "DataBases"), "SALES,STOCK,Hr");
 }
 
 TEST_F(DatabaseRestoreTest, AMissingFolderIsCreatedOnlyWhenTheOperatorSaysYes) {
@@ -291,7 +291,7 @@ TEST_F(DatabaseRestoreTest, AFailedOptionStepStillCountsAsARestoreAndIsShownAfte
         }
     });
     EXPECT_EQ(host.messages(), StringList{kRestored});
-    EXPECT_EQ(GetSetting(SplitSettingsLines(settingsFile()), "DataBases"), "SALES,STOCK,NOU");
+    EXPECT_EQ(GetSetting(splitSettingsLines(settingsFile()), "DataBases"), "SALES,STOCK,NOU");
     const HistoryLine line = lastLine();
     EXPECT_EQ(line[2], "OK") << "the database is restored";
     EXPECT_THAT(line[3], ::testing::EndsWith(
@@ -320,7 +320,7 @@ TEST_F(DatabaseRestoreTest, ANewNameOnA2022ServerIsCreatedAtItsMinimumAndRestore
               readBytes(server->database("SALES")->dataFiles[0]));
     EXPECT_EQ(readBytes(dataFolder + "/NOU_LOG.LDF"),
               readBytes(server->database("SALES")->logFiles[0]));
-    EXPECT_EQ(GetSetting(SplitSettingsLines(settingsFile()), "DataBases"), "SALES,STOCK,NOU");
+    EXPECT_EQ(GetSetting(splitSettingsLines(settingsFile()), "DataBases"), "SALES,STOCK,NOU");
 }
 
 TEST_F(DatabaseRestoreTest, NamesAndPathsHoldingBracketsAndQuotesStayWhole) {
@@ -332,7 +332,7 @@ TEST_F(DatabaseRestoreTest, NamesAndPathsHoldingBracketsAndQuotesStayWhole) {
     act([&] { tool->sbRestoreClick(); });
     EXPECT_EQ(host.messages(), StringList{kRestored});
     expectFilesIn(quotedFolder, "Vanz]ari'2006");
-    EXPECT_EQ(GetSetting(SplitSettingsLines(settingsFile()), "DataBases"),
+    EXPECT_EQ(GetSetting(splitSettingsLines(settingsFile()), "DataBases"),
               "SALES,STOCK,Vanz]ari'2006");
 }
 

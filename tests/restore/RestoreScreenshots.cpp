@@ -2,7 +2,7 @@
 //     restore_screenshots FOLDER
 #include "common/Settings.h"
 #include "platform/qt/MessageBoxes.h"
-#include "restore/window/TForm1.h"
+#include "restore/window/RestoreWindow.h"
 #include "tests/support/StandinServer.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -36,17 +36,17 @@ int main(int argc, char* argv[]) {
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(folder);
-    MessageBoxes::scriptForTests();
+    MessageBoxes::scriptForTests([](const QString&) {}); // the pictures need no answers
 
     testing::StandinServer server({.databases = {"CONTABILITATE", "SALARII", "STOCURI"}});
     testing::TemporaryFolder settingsFolder;
     const std::string settingsPath = settingsFolder.file("backup.ini");
     testing::writeBytes(
         settingsPath,
-        JoinSettingsLines({"Server=" + server.serverName(), "CaleFisiereBD=/var/opt/mssql/data/",
+        joinSettingsLines({"Server=" + server.serverName(), "CaleFisiereBD=/var/opt/mssql/data/",
                            "CaleFisierBak=/var/opt/mssql/backup/SALARII.BAK",
                            "DataBases=CONTABILITATE,SALARII,STOCURI", "Zip=1", "TipServer=2005"}));
-    TForm1 form(settingsPath);
+    RestoreWindow form(settingsPath);
     form.show();
     form.findChild<QLineEdit*>("edtUser")->setText("sa");
     form.findChild<QComboBox*>("ComboBox1")->setEditText("SALARII");

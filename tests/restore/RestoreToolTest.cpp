@@ -14,8 +14,8 @@ using RestoreToolTest = RestoreToolFixture;
 
 TEST_F(RestoreToolTest, StartsFromAMissingFileByWritingTheDefaultLines) {
     startTool();
-    EXPECT_EQ(settingsFile(), JoinSettingsLines(RestoreDefaultSettings()));
-    const Settings defaults = RestoreDefaultSettings();
+    EXPECT_EQ(settingsFile(), joinSettingsLines(restoreDefaultSettings()));
+    const Settings defaults = restoreDefaultSettings();
     EXPECT_EQ(view.serverText, "");
     EXPECT_EQ(view.userText + view.passwordText, "");
     EXPECT_EQ(view.databaseFolderText, GetSetting(defaults, "CaleFisiereBD"));
@@ -36,7 +36,7 @@ TEST_F(RestoreToolTest, OnlyTipServer2005WithBlanksAroundItChoosesTheSecondVersi
     };
     for (const auto& [lines, chosen] : cases) {
         SCOPED_TRACE(lines.empty() ? "no line" : lines[0]);
-        writeBytes(settingsPath, JoinSettingsLines(lines));
+        writeBytes(settingsPath, joinSettingsLines(lines));
         startTool();
         EXPECT_EQ(view.server2005, chosen);
     }
@@ -55,7 +55,7 @@ TEST_F(RestoreToolTest, BackupOneWithARefusedEmptyLoginSaysSoAndStartsInRestoreM
 TEST_F(RestoreToolTest, BackupOneWithAnAcceptedLoginStartsInBackUpModeWithTheServersList) {
     server = std::make_unique<StandinServer>(StandinOptions{.databases = {"SALES"}});
     writeBytes(settingsPath,
-               JoinSettingsLines({"Backup=1", "DataBases=A,B", "Server=" + server->serverName()}));
+               joinSettingsLines({"Backup=1", "DataBases=A,B", "Server=" + server->serverName()}));
     // A server that takes the empty login of start-up: the stand-in's default login stands in.
     tool = std::make_unique<RestoreTool>(view, host, clock, settingsPath);
     view.onBackUpToggled = [this](bool ticked) {
@@ -71,7 +71,7 @@ TEST_F(RestoreToolTest, BackupOneWithAnAcceptedLoginStartsInBackUpModeWithTheSer
 TEST_F(RestoreToolTest, TheOtherSwitchValuesRunNothingAtStart) {
     for (const char* value : {"0", " 1", "true", ""}) {
         SCOPED_TRACE(value);
-        writeBytes(settingsPath, JoinSettingsLines({std::string("Backup=") + value,
+        writeBytes(settingsPath, joinSettingsLines({std::string("Backup=") + value,
                                                     std::string("Zip=") + value}));
         startTool();
         EXPECT_FALSE(view.backUpTicked);
@@ -150,13 +150,13 @@ TEST_F(RestoreToolTest, SavingWritesBackWhatNobodyChangedByteForByte) {
                          "PastreazaZile=14",
                          "[BAZE]",
                          "1#SALES,1,1,1,1,1,0,0,0,22,30"};
-    writeBytes(settingsPath, JoinSettingsLines(lines));
+    writeBytes(settingsPath, joinSettingsLines(lines));
     startTool();
     EXPECT_EQ(view.databaseFolderText, "/srv/dépôt/");
     EXPECT_EQ(view.items, (StringList{"SALES", " Întrepozit", "Hr"}));
 
     tool->SaveToolSettings();
-    EXPECT_EQ(settingsFile(), JoinSettingsLines(lines));
+    EXPECT_EQ(settingsFile(), joinSettingsLines(lines));
 
     // A changed value takes the encoding the file already uses: Windows-1250, as other values are
     // 8-bit.
@@ -166,7 +166,7 @@ TEST_F(RestoreToolTest, SavingWritesBackWhatNobodyChangedByteForByte) {
     Settings changed = lines;
     changed[1] = "CaleFisiereBD=/srv/d\xE9p\xF4t/nou/";
     changed[2] = "CaleFisierBak=/srv/d\xE9p\xF4t/nou.bak";
-    EXPECT_EQ(settingsFile(), JoinSettingsLines(changed));
+    EXPECT_EQ(settingsFile(), joinSettingsLines(changed));
 }
 
 TEST_F(RestoreToolTest, TextsReachTheWindowTheServerAndTheDiskInEitherEncoding) {

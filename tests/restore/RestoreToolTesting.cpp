@@ -8,7 +8,7 @@ namespace korvane::testing {
 void RestoreToolFixture::start(StandinOptions options, Settings lines) {
     server = std::make_unique<StandinServer>(std::move(options));
     lines.push_back("Server=" + server->serverName());
-    writeBytes(settingsPath, JoinSettingsLines(lines));
+    writeBytes(settingsPath, joinSettingsLines(lines));
     startTool();
 }
 
@@ -33,7 +33,7 @@ std::string RestoreToolFixture::backupOf(const std::string& dbName, const std::s
     if (connection.OpenSqlLogin("sa", "", server->serverName()) != 0)
         throw std::runtime_error("the stand-in refused its default login");
     const std::string path = folder.file(fileName);
-    connection.ExecuteCommand(BackupDatabaseCommand(dbName, path));
+    connection.ExecuteCommand(backupDatabaseCommand(dbName, path));
     return path;
 }
 

@@ -30,28 +30,28 @@ TEST(ToolPaths, TheArchiveTakesTheBackupsFolderAndNameWithoutItsLastExtension) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.backupFile);
-        EXPECT_EQ(ArchivePathFor(native(c.backupFile), moment), native(c.archive));
+        EXPECT_EQ(archivePathFor(native(c.backupFile), moment), native(c.archive));
     }
-    EXPECT_EQ(ArchivePathFor(native("/srv/BAZA.BAK"), {2006, 12, 31, 0, 0, 0}),
+    EXPECT_EQ(archivePathFor(native("/srv/BAZA.BAK"), {2006, 12, 31, 0, 0, 0}),
               native("/srv/BAZA_20061231_000000.zip"));
 }
 
 TEST(ToolPaths, FolderPartsAndSeparators) {
-    EXPECT_EQ(FolderPart(native("/srv/KIT/backup.bak")), native("/srv/KIT/"));
-    EXPECT_EQ(FolderPart(native("/srv/KIT/")), native("/srv/KIT/"));
-    EXPECT_EQ(FolderPart("backup.bak"), "");
-    EXPECT_EQ(FolderWithSeparator(native("/srv/data")), native("/srv/data/"));
-    EXPECT_EQ(FolderWithSeparator(native("/srv/data/")), native("/srv/data/"));
-    EXPECT_EQ(SettingsPathIn(native("/opt/korvane")), native("/opt/korvane/backup.ini"));
+    EXPECT_EQ(folderPart(native("/srv/KIT/backup.bak")), native("/srv/KIT/"));
+    EXPECT_EQ(folderPart(native("/srv/KIT/")), native("/srv/KIT/"));
+    EXPECT_EQ(folderPart("backup.bak"), "");
+    EXPECT_EQ(folderWithSeparator(native("/srv/data")), native("/srv/data/"));
+    EXPECT_EQ(folderWithSeparator(native("/srv/data/")), native("/srv/data/"));
+    EXPECT_EQ(settingsPathIn(native("/opt/korvane")), native("/opt/korvane/backup.ini"));
 }
 
 TEST(ToolPaths, WindowsTakesEitherSeparator) {
     if (nativePathStyle() != PathStyle::Windows)
         GTEST_SKIP() << "a Windows path rule";
     const LocalTime moment{2006, 1, 15, 14, 30, 5};
-    EXPECT_EQ(ArchivePathFor("D:/v1.2/BAZA", moment), "D:/v1.2/BAZA_20060115_143005.zip");
-    EXPECT_EQ(FolderWithSeparator("D:/data/"), "D:/data/");
-    EXPECT_EQ(FolderPart("D:BAZA.bak"), "D:");
+    EXPECT_EQ(archivePathFor("D:/v1.2/BAZA", moment), "D:/v1.2/BAZA_20060115_143005.zip");
+    EXPECT_EQ(folderWithSeparator("D:/data/"), "D:/data/");
+    EXPECT_EQ(folderPart("D:BAZA.bak"), "D:");
 }
 
 } // namespace

@@ -77,7 +77,9 @@ TEST(FaultSwitches, FailuresAndDropsActOnceWhileDelaysStay) {
     EXPECT_EQ(first.failure->text, "first");
     EXPECT_FALSE(first.drop);
 
-    EXPECT_EQ(switches.take("backup").failure->text, "second");
+    const StatementFaults second = switches.take("backup");
+    ASSERT_TRUE(second.failure);
+    EXPECT_EQ(second.failure->text, "second");
     EXPECT_FALSE(switches.take("backup").failure);
     EXPECT_TRUE(switches.take("select").drop);
     EXPECT_FALSE(switches.take("select").drop);

@@ -86,7 +86,10 @@ TEST(Parser, ReadsTheListingsAndTheNameFilter) {
     EXPECT_EQ(all.items[0].kind, SelectItem::Kind::Star);
     const auto filter = only<SelectStatement>(
         "SELECT name AS [the name] FROM master.dbo.sysdatabases WHERE name = @P1 AND dbid <> 2");
+    ASSERT_TRUE(filter.table);
     EXPECT_EQ(*filter.table, "sysdatabases");
+    ASSERT_EQ(filter.items.size(), 1u);
+    ASSERT_TRUE(filter.items[0].alias);
     EXPECT_EQ(*filter.items[0].alias, "the name");
     ASSERT_EQ(filter.where.size(), 2u);
     EXPECT_EQ(filter.where[0].value.kind, Operand::Kind::Variable);

@@ -19,14 +19,14 @@ bool DrivePaths::map(const std::string& text) {
     std::string folder = text.substr(3);
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
-    m_folders[AsciiUpper(text[0])] = folder;
+    m_folders[asciiUpper(text[0])] = folder;
     return true;
 }
 
 std::string DrivePaths::local(const std::string& path) const {
     if (path.size() < 2 || !isLetter(path[0]) || path[1] != ':')
         return path;
-    const auto found = m_folders.find(AsciiUpper(path[0]));
+    const auto found = m_folders.find(asciiUpper(path[0]));
     if (found == m_folders.end())
         return path;
     std::string rest = path.substr(2);

@@ -288,7 +288,7 @@ private:
             item.kind = SelectItem::Kind::CountStar;
         } else if (token.kind == TokenKind::Variable && token.text.starts_with("@@")) {
             item.kind = SelectItem::Kind::Global;
-            item.name = AsciiUpperCase(next().text.substr(2));
+            item.name = asciiUpperCase(next().text.substr(2));
         } else if (token.kind == TokenKind::String || token.kind == TokenKind::Number ||
                    token.isKeyword("NULL") || token.isSymbol("-") ||
                    token.kind == TokenKind::Variable) {

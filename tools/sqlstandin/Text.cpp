@@ -56,14 +56,14 @@ std::string utf16ToUtf8(std::string_view utf16le) {
 }
 
 bool sameName(std::string_view a, std::string_view b) {
-    return EqualIgnoringAsciiCase(a, b);
+    return equalIgnoringAsciiCase(a, b);
 }
 
 int compareNames(std::string_view a, std::string_view b) {
     const std::size_t common = a.size() < b.size() ? a.size() : b.size();
     for (std::size_t i = 0; i < common; ++i) {
-        const auto left = static_cast<unsigned char>(AsciiUpper(a[i]));
-        const auto right = static_cast<unsigned char>(AsciiUpper(b[i]));
+        const auto left = static_cast<unsigned char>(asciiUpper(a[i]));
+        const auto right = static_cast<unsigned char>(asciiUpper(b[i]));
         if (left != right)
             return left < right ? -1 : 1;
     }

@@ -1,10 +1,11 @@
 // The restore tool's window on the offscreen platform, against the stand-in server.
-#include "restore/window/TForm1.h"
+#include "restore/window/RestoreWindow.h"
 
 #include "common/DefaultSettings.h"
 #include "platform/qt/FileDialogs.h"
 #include "platform/qt/MessageBoxes.h"
 #include "tests/support/Controls.h"
+#include "tests/support/ScriptedBoxes.h"
 #include "tests/support/StandinServer.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -45,18 +46,18 @@ const QColor kGrey(0xEE, 0xEE, 0xEE);
 
 } // namespace
 
-class TForm1Test : public QObject {
+class RestoreWindowTest : public QObject {
     Q_OBJECT
 
 private:
     // backup.ini with these lines and the server's, then the window with its start-up done.
-    std::unique_ptr<TForm1> open(Settings lines) {
+    std::unique_ptr<RestoreWindow> open(Settings lines) {
         lines.push_back("Server=" + server->serverName());
-        writeBytes(settingsPath, JoinSettingsLines(lines));
-        return std::make_unique<TForm1>(settingsPath);
+        writeBytes(settingsPath, joinSettingsLines(lines));
+        return std::make_unique<RestoreWindow>(settingsPath);
     }
 
-    void enterBackUpMode(TForm1& form) {
+    void enterBackUpMode(RestoreWindow& form) {
         control<QLineEdit>(form, "edtUser")->setText("sa");
         QTest::mouseClick(control(form, "cbBackUp"), Qt::LeftButton);
         QVERIFY(control<QToolButton>(form, "sbBackUp")->isVisibleTo(&form));
@@ -68,7 +69,7 @@ private:
 
 private slots:
     void initTestCase() {
-        MessageBoxes::scriptForTests();
+        korvane::testing::scriptMessageBoxes();
         FileDialogs::scriptForTests();
     }
 
@@ -82,7 +83,7 @@ private slots:
     }
 
     void controlsStandWhereTheWindowWasDrawn() {
-        TForm1 form(settingsPath);
+        RestoreWindow form(settingsPath);
         QCOMPARE(form.windowTitle(), QString("SQL Database Restore & Back-up  -  Quelt 1.0"));
         QCOMPARE(form.size(), QSize(525, 168));
         QCOMPARE(form.minimumSize(), form.maximumSize());
@@ -158,12 +159,12 @@ private slots:
     }
 
     void startsFromAMissingFileInRestoreMode() {
-        TForm1 form(settingsPath);
+        RestoreWindow form(settingsPath);
         QCOMPARE(QByteArray::fromStdString(readBytes(settingsPath)),
-                 QByteArray::fromStdString(JoinSettingsLines(RestoreDefaultSettings())));
+                 QByteArray::fromStdString(joinSettingsLines(restoreDefaultSettings())));
         QCOMPARE(control<QLineEdit>(form, "edtServer")->text(), QString());
         QCOMPARE(control<QLineEdit>(form, "edtCaleBD")->text(),
-                 QString::fromStdString(GetSetting(RestoreDefaultSettings(), "CaleFisiereBD")));
+                 QString::fromStdString(GetSetting(restoreDefaultSettings(), "CaleFisiereBD")));
         auto* box = control<QComboBox>(form, "ComboBox1");
         QCOMPARE(box->count(), 12);
         QVERIFY(box->isEditable());
@@ -365,10 +366,10 @@ private slots:
         process.kill();
         process.waitForFinished();
         QCOMPARE(QByteArray::fromStdString(readBytes(settingsPath)),
-                 QByteArray::fromStdString(JoinSettingsLines(RestoreDefaultSettings())));
+                 QByteArray::fromStdString(joinSettingsLines(restoreDefaultSettings())));
         QVERIFY(elsewhere.entries().empty());
     }
 };
 
-QTEST_MAIN(TForm1Test)
-#include "TForm1Test.moc"
+QTEST_MAIN(RestoreWindowTest)
+#include "RestoreWindowTest.moc"

@@ -1,8 +1,6 @@
-#include "console/ui/TForm1.h"
+#include "console/ui/ConsoleWindow.h"
 
-#include "common/NameRefusal.h"
-#include "common/WholeNumber.h"
-#include "console/engine/PlanArea.h"
+#include "console/engine/TimeText.h"
 #include "platform/qt/ErrorGuard.h"
 
 #include <QCloseEvent>
@@ -12,7 +10,6 @@
 #include <QMouseEvent>
 #include <QProcess>
 
-#include <algorithm>
 #include <stdexcept>
 
 namespace korvane::console {
@@ -45,23 +42,6 @@ const char* const kProgramSuffix = "";
 constexpr int kNameRole = Qt::UserRole;
 constexpr int kDispatcherInterval = 10000;
 
-const char* onOff(bool on) {
-    return on ? "1" : "0";
-}
-
-// The exit check of a time box: a number above the highest becomes "00", a single digit gets its
-// leading zero, any other number stays as typed.
-QString checkedTimeText(const QString& text, int highest) {
-    const std::optional<int> number = ParseWholeNumber(text.toStdString());
-    if (!number)
-        throw std::runtime_error("'" + text.toStdString() + "' nu este un numar intreg.");
-    if (*number > highest)
-        return "00";
-    if (text.size() == 1 && text[0] >= '0' && text[0] <= '9')
-        return "0" + text;
-    return text;
-}
-
 // The focus has gone to another control of the window, not to a popup or another window.
 bool leavesForAnotherControl(const QEvent* event) {
     if (event->type() != QEvent::FocusOut)
@@ -79,10 +59,10 @@ const QMouseEvent* leftButtonEvent(const QEvent* event, QEvent::Type type) {
 
 } // namespace
 
-TForm1::TForm1()
-    : TForm1(Options{}) {}
+ConsoleWindow::ConsoleWindow()
+    : ConsoleWindow(Options{}) {}
 
-TForm1::TForm1(Options options)
+ConsoleWindow::ConsoleWindow(Options options)
     : Timer1(new QTimer(this))
     , Timer2(new QTimer(this))
     , Timer3(new QTimer(this))
@@ -104,65 +84,66 @@ TForm1::TForm1(Options options)
     runGuarded(this, m_host.title(), [this] { m_console.FormCreate(); });
 }
 
-void TForm1::guarded(Handler handler) {
+void ConsoleWindow::guarded(Handler handler) {
     runGuarded(this, m_host.title(), [this, handler] { (this->*handler)(); });
 }
 
-std::function<void()> TForm1::handlerSlot(Handler handler) {
+std::function<void()> ConsoleWindow::handlerSlot(Handler handler) {
     return [this, handler] {
         guarded(handler);
     };
 }
 
-void TForm1::connectHandlers() {
+void ConsoleWindow::connectHandlers() {
     connect(m_ui.clbDB, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0)
-            guarded(&TForm1::clbDBClick);
+            guarded(&ConsoleWindow::clbDBClick);
     });
     m_ui.clbDB->viewport()->installEventFilter(this);
     connect(m_ui.RadioPlanuriItems, &QButtonGroup::idToggled, this, [this](int, bool checked) {
         if (checked)
-            guarded(&TForm1::clbDBClick);
+            guarded(&ConsoleWindow::clbDBClick);
     });
-    connect(m_ui.cbToate, &QCheckBox::toggled, this, handlerSlot(&TForm1::cbToateClick));
-    connect(m_ui.cbNet, &QCheckBox::toggled, this, handlerSlot(&TForm1::cbNetClick));
-    connect(m_ui.sbSave, &QToolButton::clicked, this, handlerSlot(&TForm1::sbSaveClick));
-    connect(m_ui.sbSterge, &QToolButton::clicked, this, handlerSlot(&TForm1::sbStergeClick));
-    connect(m_ui.sbBackup, &QToolButton::clicked, this, handlerSlot(&TForm1::sbBackupClick));
+    connect(m_ui.cbToate, &QCheckBox::toggled, this, handlerSlot(&ConsoleWindow::cbToateClick));
+    connect(m_ui.cbNet, &QCheckBox::toggled, this, handlerSlot(&ConsoleWindow::cbNetClick));
+    connect(m_ui.sbSave, &QToolButton::clicked, this, handlerSlot(&ConsoleWindow::sbSaveClick));
+    connect(m_ui.sbSterge, &QToolButton::clicked, this, handlerSlot(&ConsoleWindow::sbStergeClick));
+    connect(m_ui.sbBackup, &QToolButton::clicked, this, handlerSlot(&ConsoleWindow::sbBackupClick));
     connect(m_ui.SpeedButton1, &QToolButton::clicked, this,
-            handlerSlot(&TForm1::SpeedButton1Click));
+            handlerSlot(&ConsoleWindow::SpeedButton1Click));
     for (QWidget* control : QList<QWidget*>{m_ui.cbToate, m_ui.ComboBox1, m_ui.ComboBox2})
         control->installEventFilter(this);
-    connect(Timer1, &QTimer::timeout, this, handlerSlot(&TForm1::Timer1Timer));
-    connect(Timer2, &QTimer::timeout, this, handlerSlot(&TForm1::Timer2Timer));
-    connect(Timer3, &QTimer::timeout, this, handlerSlot(&TForm1::Timer3Timer));
+    connect(Timer1, &QTimer::timeout, this, handlerSlot(&ConsoleWindow::Timer1Timer));
+    connect(Timer2, &QTimer::timeout, this, handlerSlot(&ConsoleWindow::Timer2Timer));
+    connect(Timer3, &QTimer::timeout, this, handlerSlot(&ConsoleWindow::Timer3Timer));
 }
 
-void TForm1::connectTray() {
-    connect(m_tray.Help1, &QAction::triggered, this, handlerSlot(&TForm1::Help1Click));
-    connect(m_tray.Db1, &QAction::triggered, this, handlerSlot(&TForm1::Db1Click));
-    connect(m_tray.BKPRestore1, &QAction::triggered, this, handlerSlot(&TForm1::BKPRestore1Click));
-    connect(m_tray.start1, &QAction::triggered, this, handlerSlot(&TForm1::start1Click));
-    connect(m_tray.iesire1, &QAction::triggered, this, handlerSlot(&TForm1::iesire1Click));
+void ConsoleWindow::connectTray() {
+    connect(m_tray.Help1, &QAction::triggered, this, handlerSlot(&ConsoleWindow::Help1Click));
+    connect(m_tray.Db1, &QAction::triggered, this, handlerSlot(&ConsoleWindow::Db1Click));
+    connect(m_tray.BKPRestore1, &QAction::triggered, this,
+            handlerSlot(&ConsoleWindow::BKPRestore1Click));
+    connect(m_tray.start1, &QAction::triggered, this, handlerSlot(&ConsoleWindow::start1Click));
+    connect(m_tray.iesire1, &QAction::triggered, this, handlerSlot(&ConsoleWindow::iesire1Click));
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+bool ConsoleWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_ui.clbDB->viewport())
         followDatabaseClick(event);
     if (leavesForAnotherControl(event)) {
         if (watched == m_ui.cbToate)
-            guarded(&TForm1::cbToateExit);
+            guarded(&ConsoleWindow::cbToateExit);
         else if (watched == m_ui.ComboBox1)
-            guarded(&TForm1::ComboBox1Exit);
+            guarded(&ConsoleWindow::ComboBox1Exit);
         else if (watched == m_ui.ComboBox2)
-            guarded(&TForm1::ComboBox2Exit);
+            guarded(&ConsoleWindow::ComboBox2Exit);
     }
     return QWidget::eventFilter(watched, event);
 }
 
 // A press anywhere on an item, its check box included, selects it quietly; the click handler runs
 // once the release has been handled, so that it sees a tick the release has just changed.
-void TForm1::followDatabaseClick(const QEvent* event) {
+void ConsoleWindow::followDatabaseClick(const QEvent* event) {
     if (const QMouseEvent* press = leftButtonEvent(event, QEvent::MouseButtonPress)) {
         QListWidgetItem* item = m_ui.clbDB->itemAt(press->position().toPoint());
         m_databasePressed = item != nullptr;
@@ -173,31 +154,24 @@ void TForm1::followDatabaseClick(const QEvent* event) {
     } else if (leftButtonEvent(event, QEvent::MouseButtonRelease) && m_databasePressed) {
         m_databasePressed = false;
         QMetaObject::invokeMethod(
-            this, [this] { guarded(&TForm1::clbDBClick); }, Qt::QueuedConnection);
+            this, [this] { guarded(&ConsoleWindow::clbDBClick); }, Qt::QueuedConnection);
     }
 }
 
 // The plan editor.
 
-std::string TForm1::selectedDatabaseName() const {
+std::string ConsoleWindow::selectedDatabaseName() const {
     const QListWidgetItem* item = m_ui.clbDB->currentItem();
     if (item == nullptr)
         throw std::runtime_error(kNoSelection);
     return item->data(kNameRole).toByteArray().toStdString();
 }
 
-bool TForm1::selectedDatabaseTicked() const {
+bool ConsoleWindow::selectedDatabaseTicked() const {
     return m_ui.clbDB->currentItem()->checkState() == Qt::Checked;
 }
 
-bool TForm1::hasPlans(const std::string& dbName) const {
-    const Plans& plans = m_console.plans();
-    return std::any_of(plans.begin(), plans.end(), [&](const TpDataBase& record) {
-        return record.DbName == dbName && !record.isEmpty();
-    });
-}
-
-void TForm1::clbDBClick() {
+void ConsoleWindow::clbDBClick() {
     if (m_ui.clbDB->count() == 0)
         return;
     setPlanChoiceBold(false);
@@ -206,7 +180,7 @@ void TForm1::clbDBClick() {
     m_ui.Label2->adjustSize();
     if (selectedDatabaseTicked()) {
         setEditorEnabled(true);
-        setPlanChoiceBold(hasPlans(dbName));
+        setPlanChoiceBold(m_console.plans().hasPlanFor(dbName));
         const std::size_t shown = m_console.plans().FindPlan(dbName, m_ui.chosenPlanNo());
         showPlan(shown == 0 ? TpDataBase{} : m_console.plans().at(shown));
     } else {
@@ -217,7 +191,7 @@ void TForm1::clbDBClick() {
 }
 
 // Days Monday first, then "Zilnic", whose change runs its rule, then the time.
-void TForm1::showPlan(const TpDataBase& plan) {
+void ConsoleWindow::showPlan(const TpDataBase& plan) {
     const auto days = m_ui.weekdays();
     for (std::size_t day = 0; day < days.size(); ++day)
         days[day]->setChecked(plan.Days[day]);
@@ -226,7 +200,7 @@ void TForm1::showPlan(const TpDataBase& plan) {
     m_ui.ComboBox2->setEditText(QString::fromStdString(plan.Minute));
 }
 
-TpDataBase TForm1::planOfControls() const {
+TpDataBase ConsoleWindow::planOfControls() const {
     TpDataBase plan;
     plan.PlanNo = m_ui.chosenPlanNo();
     plan.DbName = selectedDatabaseName();
@@ -239,7 +213,7 @@ TpDataBase TForm1::planOfControls() const {
     return plan;
 }
 
-void TForm1::setEditorEnabled(bool enabled) {
+void ConsoleWindow::setEditorEnabled(bool enabled) {
     for (QWidget* control : QList<QWidget*>{m_ui.sbSave, m_ui.sbSterge, m_ui.sbBackup,
                                             m_ui.ComboBox1, m_ui.ComboBox2, m_ui.cbToate})
         control->setEnabled(enabled);
@@ -247,13 +221,13 @@ void TForm1::setEditorEnabled(bool enabled) {
         day->setEnabled(enabled);
 }
 
-void TForm1::setPlanChoiceBold(bool bold) {
+void ConsoleWindow::setPlanChoiceBold(bool bold) {
     QFont font = m_ui.RadioPlanuri->font();
     font.setBold(bold);
     m_ui.RadioPlanuri->setFont(font);
 }
 
-void TForm1::cbToateClick() {
+void ConsoleWindow::cbToateClick() {
     const auto days = m_ui.weekdays();
     if (!m_ui.cbToate->isChecked()) {
         for (QCheckBox* day : days)
@@ -266,53 +240,42 @@ void TForm1::cbToateClick() {
         day->setEnabled(false);
 }
 
-void TForm1::cbToateExit() {
+void ConsoleWindow::cbToateExit() {
     for (QCheckBox* day : m_ui.weekdays())
         day->setEnabled(true);
 }
 
-void TForm1::checkTimeBox(QComboBox* box, int highest) {
-    const QString checked = checkedTimeText(box->currentText(), highest);
+void ConsoleWindow::checkTimeBox(QComboBox* box, int highest) {
+    const QString checked =
+        QString::fromStdString(checkedTimeText(box->currentText().toStdString(), highest));
     if (checked != box->currentText())
         box->setEditText(checked);
 }
 
-void TForm1::ComboBox1Exit() {
+void ConsoleWindow::ComboBox1Exit() {
     checkTimeBox(m_ui.ComboBox1, 23);
 }
 
-void TForm1::ComboBox2Exit() {
+void ConsoleWindow::ComboBox2Exit() {
     checkTimeBox(m_ui.ComboBox2, 59);
 }
 
-void TForm1::sbSaveClick() {
-    const TpDataBase plan = planOfControls();
-    // Its line would read back as two at the next start, and the plan would be lost.
-    if (const std::optional<std::string> why = WhyNotInASettingsLine(plan.DbName)) {
-        m_host.showMessage("Planul nu a fost salvat: numele bazei de date " + *why + ".");
-        return;
-    }
-    Settings& settings = m_console.settings();
-    SetSetting(settings, "CaleBAK", backupFolder());
-    SetSetting(settings, "CaleBAKNet", networkFolder());
-    SetSetting(settings, "Net", onOff(m_ui.cbNet->isChecked()));
-    SetSetting(settings, "NetOnly", onOff(m_ui.cbMove->isChecked()));
-    SavePlan(settings, m_console.settingsPath(), m_console.plans(), plan, [this] { clbDBClick(); });
-    clbDBClick();
+void ConsoleWindow::sbSaveClick() {
+    m_console.savePlan(planOfControls());
 }
 
-void TForm1::sbStergeClick() {
+void ConsoleWindow::sbStergeClick() {
     showPlan(TpDataBase{});
     sbSaveClick();
 }
 
-void TForm1::sbBackupClick() {
+void ConsoleWindow::sbBackupClick() {
     m_host.processPendingMessages();
     m_console.BackupInstant(selectedDatabaseName());
     endWhenNoJobRuns();
 }
 
-void TForm1::cbNetClick() {
+void ConsoleWindow::cbNetClick() {
     const bool ticked = m_ui.cbNet->isChecked();
     m_ui.edtCaleNet->setEnabled(ticked);
     m_ui.Label6->setEnabled(ticked);
@@ -321,42 +284,42 @@ void TForm1::cbNetClick() {
 
 // Timers, the menu and the lifetime.
 
-void TForm1::showEvent(QShowEvent* event) {
+void ConsoleWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    guarded(&TForm1::FormShow);
+    guarded(&ConsoleWindow::FormShow);
 }
 
-void TForm1::FormShow() {
+void ConsoleWindow::FormShow() {
     m_console.schedule().startMinuteChecks();
     if (!Timer1->isActive())
         armMinuteTimer();
 }
 
-void TForm1::armMinuteTimer() {
+void ConsoleWindow::armMinuteTimer() {
     Timer1->start(m_console.schedule().minutes().delayUntilNextTick());
 }
 
-void TForm1::Timer1Timer() {
+void ConsoleWindow::Timer1Timer() {
     armMinuteTimer();
     m_console.schedule().QueueDueBackups(BackupSchedule::CheckForm::Minute);
 }
 
-void TForm1::Timer2Timer() {
+void ConsoleWindow::Timer2Timer() {
     toNotificationArea();
     Timer2->stop();
 }
 
-void TForm1::Timer3Timer() {
+void ConsoleWindow::Timer3Timer() {
     m_console.schedule().RunNextQueued();
     endWhenNoJobRuns();
 }
 
-bool TForm1::hasNotificationArea() const {
+bool ConsoleWindow::hasNotificationArea() const {
     return m_options.notificationArea.value_or(ConsoleTray::notificationAreaPresent());
 }
 
 // Where there is no notification area the window is only minimised, so that it can come back.
-void TForm1::toNotificationArea() {
+void ConsoleWindow::toNotificationArea() {
     if (!hasNotificationArea()) {
         showMinimized();
         return;
@@ -365,14 +328,14 @@ void TForm1::toNotificationArea() {
     hide();
 }
 
-void TForm1::fromNotificationArea() {
+void ConsoleWindow::fromNotificationArea() {
     setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     show();
     raise();
     activateWindow();
 }
 
-void TForm1::changeEvent(QEvent* event) {
+void ConsoleWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && isMinimized() && hasNotificationArea()) {
         // Hiding inside the state change itself confuses some window managers.
@@ -383,24 +346,24 @@ void TForm1::changeEvent(QEvent* event) {
     }
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
+void ConsoleWindow::closeEvent(QCloseEvent* event) {
     event->setAccepted(FormCloseQuery());
 }
 
-bool TForm1::FormCloseQuery() {
+bool ConsoleWindow::FormCloseQuery() {
     toNotificationArea();
     return m_console.ExitRequested;
 }
 
-void TForm1::Help1Click() {
+void ConsoleWindow::Help1Click() {
     m_host.showMessage(kHelpText);
 }
 
-void TForm1::SpeedButton1Click() {
+void ConsoleWindow::SpeedButton1Click() {
     Help1Click();
 }
 
-void TForm1::startCompanion(const QString& name) const {
+void ConsoleWindow::startCompanion(const QString& name) const {
     const QString folder = m_options.programFolder.isEmpty()
                                ? QCoreApplication::applicationDirPath()
                                : m_options.programFolder;
@@ -408,33 +371,33 @@ void TForm1::startCompanion(const QString& name) const {
     QProcess::startDetached(QDir(folder).filePath(name + kProgramSuffix), {});
 }
 
-void TForm1::Db1Click() {
+void ConsoleWindow::Db1Click() {
     startCompanion("Db");
 }
 
-void TForm1::BKPRestore1Click() {
+void ConsoleWindow::BKPRestore1Click() {
     startCompanion("KorvaneRestore");
 }
 
-void TForm1::start1Click() {
+void ConsoleWindow::start1Click() {
     fromNotificationArea();
     m_console.schedule().QueueDueBackups(BackupSchedule::CheckForm::Start);
 }
 
-void TForm1::iesire1Click() {
+void ConsoleWindow::iesire1Click() {
     m_console.ExitRequested = true;
     close();
     endWhenNoJobRuns();
 }
 
-void TForm1::EndSession() {
+void ConsoleWindow::EndSession() {
     m_console.ExitRequested = true;
     endWhenNoJobRuns();
 }
 
 // A way out taken while a job runs ends the program when the job has returned: the job's
 // connection and archive are never pulled away under it.
-void TForm1::endWhenNoJobRuns() {
+void ConsoleWindow::endWhenNoJobRuns() {
     if (!m_console.ExitRequested || m_ended || m_console.job().jobRunning() ||
         m_host.longOperationRunning())
         return;
@@ -448,23 +411,23 @@ void TForm1::endWhenNoJobRuns() {
 
 // What the engine reads and sets.
 
-std::string TForm1::backupFolder() const {
+std::string ConsoleWindow::backupFolder() const {
     return m_ui.edtCalebak->text().toStdString();
 }
 
-bool TForm1::networkCopyTicked() const {
+bool ConsoleWindow::networkCopyTicked() const {
     return m_ui.cbNet->isChecked();
 }
 
-std::string TForm1::networkFolder() const {
+std::string ConsoleWindow::networkFolder() const {
     return m_ui.edtCaleNet->text().toStdString();
 }
 
-bool TForm1::networkOnlyTicked() const {
+bool ConsoleWindow::networkOnlyTicked() const {
     return m_ui.cbMove->isChecked();
 }
 
-std::vector<DatabaseItem> TForm1::databaseItems() const {
+std::vector<DatabaseItem> ConsoleWindow::databaseItems() const {
     std::vector<DatabaseItem> items;
     for (int row = 0; row < m_ui.clbDB->count(); ++row) {
         const QListWidgetItem* item = m_ui.clbDB->item(row);
@@ -474,32 +437,32 @@ std::vector<DatabaseItem> TForm1::databaseItems() const {
     return items;
 }
 
-void TForm1::setDispatcherTimerEnabled(bool enabled) {
+void ConsoleWindow::setDispatcherTimerEnabled(bool enabled) {
     if (!enabled)
         Timer3->stop();
     else if (!Timer3->isActive()) // enabling a running timer does not restart its interval
         Timer3->start();
 }
 
-void TForm1::setBackupFolder(const std::string& text) {
+void ConsoleWindow::setBackupFolder(const std::string& text) {
     m_ui.edtCalebak->setText(QString::fromStdString(text));
     m_ui.edtCalebak->setCursorPosition(0);
 }
 
-void TForm1::setNetworkFolder(const std::string& text) {
+void ConsoleWindow::setNetworkFolder(const std::string& text) {
     m_ui.edtCaleNet->setText(QString::fromStdString(text));
     m_ui.edtCaleNet->setCursorPosition(0);
 }
 
-void TForm1::setNetworkCopyTicked(bool ticked) {
+void ConsoleWindow::setNetworkCopyTicked(bool ticked) {
     m_ui.cbNet->setChecked(ticked);
 }
 
-void TForm1::setNetworkOnlyTicked(bool ticked) {
+void ConsoleWindow::setNetworkOnlyTicked(bool ticked) {
     m_ui.cbMove->setChecked(ticked);
 }
 
-void TForm1::setDatabaseItems(const StringList& names) {
+void ConsoleWindow::setDatabaseItems(const StringList& names) {
     const QSignalBlocker quiet(m_ui.clbDB);
     m_ui.clbDB->clear();
     for (const std::string& name : names) {
@@ -511,17 +474,17 @@ void TForm1::setDatabaseItems(const StringList& names) {
     m_ui.clbDB->setCurrentRow(-1);
 }
 
-void TForm1::tickDatabase(std::size_t index) {
+void ConsoleWindow::tickDatabase(std::size_t index) {
     m_ui.clbDB->item(static_cast<int>(index))->setCheckState(Qt::Checked);
 }
 
-void TForm1::selectDatabase(std::size_t index) {
+void ConsoleWindow::selectDatabase(std::size_t index) {
     // Selecting by program is not a click.
     const QSignalBlocker quiet(m_ui.clbDB);
     m_ui.clbDB->setCurrentRow(static_cast<int>(index));
 }
 
-void TForm1::enableMinimiseTimer() {
+void ConsoleWindow::enableMinimiseTimer() {
     Timer2->start();
 }
 

@@ -1,7 +1,9 @@
-#include "console/ui/TForm1.h"
+#include "console/ui/ConsoleWindow.h"
 
 #include "platform/qt/MessageBoxes.h"
+#include "tests/support/Controls.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/ScriptedBoxes.h"
 #include "tests/support/StandinServer.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -25,6 +27,10 @@ const char* const kSuccess = "Backup-ul a fost realizat cu succes.";
 const char* const kFailure = "A intervenit o eroare. Verificati parametrii!";
 const char* const kNoSelection = "Nu este selectata nicio baza de date.";
 
+QTimer* timer(ConsoleWindow& form, const char* name) {
+    return control<QTimer>(form, name);
+}
+
 // The console window on a settings file of its own, against the shared stand-in server, with a
 // clock the test sets. The list holds ARHIVA, SALES and STOCK, in this order.
 class ConsoleUnderTest {
@@ -38,11 +44,11 @@ public:
         for (const std::string& line : lines)
             text += line + "\r\n";
         writeBytes(iniPath(), text);
-        form = std::make_unique<TForm1>(options(notificationArea));
+        form = std::make_unique<ConsoleWindow>(options(notificationArea));
     }
 
-    TForm1::Options options(std::optional<bool> notificationArea = false) {
-        TForm1::Options options;
+    ConsoleWindow::Options options(std::optional<bool> notificationArea = false) {
+        ConsoleWindow::Options options;
         options.settingsPath = iniPath();
         options.clock = &clock;
         options.programFolder = QString::fromStdString(folder.path());
@@ -80,7 +86,7 @@ public:
     }
     // The window in front, as the operator has it after "Start".
     void showActive() const {
-        form->Timer2->stop();
+        timer(*form, "Timer2")->stop();
         form->show();
         QApplication::setActiveWindow(form.get());
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
@@ -99,11 +105,11 @@ public:
 
     TemporaryFolder folder;
     ManualClock clock;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<ConsoleWindow> form;
 };
 
 // Runs action once from the window's message handling while a backup job is under way.
-void whileJobRuns(TForm1& form, std::function<void()> action) {
+void whileJobRuns(ConsoleWindow& form, std::function<void()> action) {
     auto* poll = new QTimer(&form);
     QObject::connect(poll, &QTimer::timeout, &form, [poll, &form, action] {
         if (!form.console().job().jobRunning())
@@ -116,12 +122,12 @@ void whileJobRuns(TForm1& form, std::function<void()> action) {
 }
 
 // Counts the runs of the list's click handler.
-class ClickCountingForm : public TForm1 {
+class ClickCountingForm : public ConsoleWindow {
 public:
-    using TForm1::TForm1;
+    using ConsoleWindow::ConsoleWindow;
     void clbDBClick() override {
         ++clicks;
-        TForm1::clbDBClick();
+        ConsoleWindow::clbDBClick();
     }
     int clicks = 0;
 };
@@ -152,7 +158,7 @@ void makeProgram(const std::string& path) {
 
 } // namespace
 
-class TForm1Test : public QObject {
+class ConsoleWindowTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<StandinServer> m_server;
@@ -161,7 +167,7 @@ class TForm1Test : public QObject {
 
 private slots:
     void initTestCase() {
-        MessageBoxes::scriptForTests();
+        korvane::testing::scriptMessageBoxes();
         m_server = std::make_unique<StandinServer>(
             StandinOptions{.databases = {"SALES", "STOCK", "ARHIVA"}});
     }
@@ -550,9 +556,9 @@ private slots:
 
     void aSettingsFileThatCannotBeCreatedIsReportedAndTheWindowStays() {
         TemporaryFolder folder;
-        TForm1::Options options;
+        ConsoleWindow::Options options;
         options.settingsPath = folder.file("missing/backup.ini");
-        const TForm1 form(options);
+        const ConsoleWindow form(options);
         QCOMPARE(errorsShown().size(), 1);
         QVERIFY(!form.exitRequested());
         QCOMPARE(form.controls().clbDB->count(), 0);
@@ -606,47 +612,47 @@ private slots:
         QCOMPARE(MessageBoxes::shownTexts(),
                  QStringList{"Parametrii de conectare sunt incorecti."});
         QVERIFY(console.form->exitRequested());
-        QVERIFY(!console.form->Timer1->isActive());
-        QVERIFY(!console.form->Timer2->isActive());
-        QVERIFY(!console.form->Timer3->isActive());
+        QVERIFY(!timer(*console.form, "Timer1")->isActive());
+        QVERIFY(!timer(*console.form, "Timer2")->isActive());
+        QVERIFY(!timer(*console.form, "Timer3")->isActive());
     }
 
     void theFirstShowingStartsTheClockAlignedMinuteCheck() {
         ConsoleUnderTest console(server(), {"[BAZE]", "1#SALES,1,0,0,0,0,0,0,0,22,31"});
-        TForm1& form = *console.form;
-        QVERIFY(form.Timer2->isActive());
-        QVERIFY(!form.Timer1->isActive());
+        ConsoleWindow& form = *console.form;
+        QVERIFY(timer(form, "Timer2")->isActive());
+        QVERIFY(!timer(form, "Timer1")->isActive());
         console.clock.advance(std::chrono::seconds(20));
         form.show();
-        QVERIFY(form.Timer1->isActive());
-        QCOMPARE(form.Timer1->interval(), 40500); // half a second into the next minute
+        QVERIFY(timer(form, "Timer1")->isActive());
+        QCOMPARE(timer(form, "Timer1")->interval(), 40500); // half a second into the next minute
 
         form.Timer2Timer();
-        QVERIFY(!form.Timer2->isActive());
+        QVERIFY(!timer(form, "Timer2")->isActive());
         QVERIFY(form.isMinimized());
 
         console.clock.set(LocalTime{2006, 3, 13, 22, 31, 0, 1});
         form.Timer1Timer();
-        QCOMPARE(form.Timer1->interval(), 60500);
+        QCOMPARE(timer(form, "Timer1")->interval(), 60500);
         QCOMPARE(form.console().schedule().queue(), BackupQueue{"SALES"});
-        QVERIFY(form.Timer3->isActive());
+        QVERIFY(timer(form, "Timer3")->isActive());
     }
 
     void theDispatcherWorksTheStartUpQueueOffAndStops() {
         ConsoleUnderTest console(server(),
                                  {"BAKLASTART=1", "[BAZE]", "1#SALES,1,0,0,0,0,0,0,0,22,30",
                                   "2#SALES,0,1,0,0,0,0,0,0,22,30"});
-        TForm1& form = *console.form;
+        ConsoleWindow& form = *console.form;
         QCOMPARE(form.console().schedule().queue(), (BackupQueue{"SALES", "SALES"}));
-        QVERIFY(form.Timer3->isActive());
+        QVERIFY(timer(form, "Timer3")->isActive());
         form.Timer3Timer();
         QVERIFY(std::filesystem::exists(console.archiveOf("SALES", "_20060313_223000")));
         console.clock.advance(std::chrono::seconds(1));
         form.Timer3Timer();
         QVERIFY(std::filesystem::exists(console.archiveOf("SALES", "_20060313_223001")));
-        QVERIFY(form.Timer3->isActive());
+        QVERIFY(timer(form, "Timer3")->isActive());
         form.Timer3Timer();
-        QVERIFY(!form.Timer3->isActive());
+        QVERIFY(!timer(form, "Timer3")->isActive());
         QVERIFY(MessageBoxes::shown().isEmpty());
     }
 
@@ -666,8 +672,8 @@ private slots:
         QFETCH(bool, minimise);
         ConsoleUnderTest console(server(), {"[BAZE]", "1#SALES,1,0,0,0,0,0,0,0,22,31"},
                                  notificationArea);
-        TForm1& form = *console.form;
-        QSignalSpy ended(&form, &TForm1::programEnded);
+        ConsoleWindow& form = *console.form;
+        QSignalSpy ended(&form, &ConsoleWindow::programEnded);
         form.show();
         if (minimise)
             form.setWindowState(Qt::WindowMinimized);
@@ -688,7 +694,7 @@ private slots:
         ConsoleUnderTest console(
             server(), {"[BAZE]", "1#SALES,1,0,0,0,0,0,0,0,22,30", "1#STOCK,1,0,0,0,0,0,0,0,22,31"},
             true);
-        TForm1& form = *console.form;
+        ConsoleWindow& form = *console.form;
         form.show();
         form.Timer2Timer();
         QVERIFY(!form.isVisible());
@@ -697,18 +703,18 @@ private slots:
         QVERIFY(form.isVisible());
         QVERIFY(!form.isMinimized());
         QCOMPARE(form.console().schedule().queue(), BackupQueue{"SALES"});
-        QVERIFY(form.Timer3->isActive());
+        QVERIFY(timer(form, "Timer3")->isActive());
     }
 
     void iesireEndsTheProgram() {
         ConsoleUnderTest console(server(), {"[BAZE]"});
-        TForm1& form = *console.form;
-        QSignalSpy ended(&form, &TForm1::programEnded);
+        ConsoleWindow& form = *console.form;
+        QSignalSpy ended(&form, &ConsoleWindow::programEnded);
         form.show();
         console.form->tray().iesire1->trigger();
         QCOMPARE(ended.count(), 1);
         QVERIFY(!form.isVisible());
-        QVERIFY(!form.Timer1->isActive());
+        QVERIFY(!timer(form, "Timer1")->isActive());
         QVERIFY(MessageBoxes::shown().isEmpty());
     }
 
@@ -728,8 +734,8 @@ private slots:
         ConsoleUnderTest console(server(), {"[BAZE]", "1#SALES,1,0,0,0,0,0,0,0,22,30"});
         server().setFaults({whileTheJobsBoxIsOpen ? "fail shrink 5030 " + std::string(locked)
                                                   : "delay backup 300"});
-        TForm1& form = *console.form;
-        QSignalSpy ended(&form, &TForm1::programEnded);
+        ConsoleWindow& form = *console.form;
+        QSignalSpy ended(&form, &ConsoleWindow::programEnded);
         console.select("SALES");
         int endedDuringJob = -1;
         const auto wayOut = [&] {
@@ -864,5 +870,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TForm1Test)
-#include "TForm1Test.moc"
+QTEST_MAIN(ConsoleWindowTest)
+#include "ConsoleWindowTest.moc"

@@ -3,15 +3,15 @@
 namespace korvane {
 
 // Sets a flag for the lifetime of a scope.
-class Raised {
+class ScopedFlag {
 public:
-    explicit Raised(bool& flag)
+    explicit ScopedFlag(bool& flag)
         : m_flag(flag) {
         m_flag = true;
     }
-    ~Raised() { m_flag = false; }
-    Raised(const Raised&) = delete;
-    Raised& operator=(const Raised&) = delete;
+    ~ScopedFlag() { m_flag = false; }
+    ScopedFlag(const ScopedFlag&) = delete;
+    ScopedFlag& operator=(const ScopedFlag&) = delete;
 
 private:
     bool& m_flag;

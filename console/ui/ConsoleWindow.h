@@ -20,7 +20,7 @@ namespace korvane::console {
 // The console's window: the database list, the plan editor, the folder and network options, the
 // notification-area icon with its menu, the three timers and the program's lifetime. Creating it
 // runs start-up.
-class TForm1 : public QWidget, public ConsoleView {
+class ConsoleWindow : public QWidget, public ConsoleView {
     Q_OBJECT
 
 public:
@@ -33,8 +33,8 @@ public:
         std::optional<bool> notificationArea; // asked of the desktop when not given
     };
 
-    TForm1();
-    explicit TForm1(Options options);
+    ConsoleWindow();
+    explicit ConsoleWindow(Options options);
 
     Console& console() { return m_console; }
     const ConsoleControls& controls() const { return m_ui; }
@@ -84,10 +84,6 @@ public:
     void selectDatabase(std::size_t index) override;
     void enableMinimiseTimer() override;
 
-    QTimer* const Timer1; // the minute check, re-armed after each tick to follow the clock
-    QTimer* const Timer2; // once, a moment after the first showing
-    QTimer* const Timer3; // the dispatcher, while the queue holds names
-
 signals:
     // Nothing keeps the program any longer: its message loop may end.
     void programEnded();
@@ -99,7 +95,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    using Handler = void (TForm1::*)();
+    using Handler = void (ConsoleWindow::*)();
 
     void guarded(Handler handler);
     std::function<void()> handlerSlot(Handler handler);
@@ -109,7 +105,6 @@ private:
 
     std::string selectedDatabaseName() const;
     bool selectedDatabaseTicked() const;
-    bool hasPlans(const std::string& dbName) const;
     void showPlan(const TpDataBase& plan);
     TpDataBase planOfControls() const;
     void setEditorEnabled(bool enabled);
@@ -123,6 +118,10 @@ private:
     void startCompanion(const QString& name) const;
     void endWhenNoJobRuns();
 
+    // Tests find them by their names.
+    QTimer* const Timer1; // the minute check, re-armed after each tick to follow the clock
+    QTimer* const Timer2; // once, a moment after the first showing
+    QTimer* const Timer3; // the dispatcher, while the queue holds names
     const Options m_options;
     const SystemClock m_systemClock;
     QtHost m_host;
