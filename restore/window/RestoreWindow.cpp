@@ -39,18 +39,20 @@ RestoreWindow::RestoreWindow(std::string settingsPath, QWidget* parent)
     connectHandlers();
     auto* guard = new InputGuard(this, [this] { return m_tool.busy(); });
     guard->exempt(m_ui.sbClose);
-    handle([this] { m_tool.FormCreate(); });
+    runGuarded(this, kTitle, [this] { m_tool.FormCreate(); });
 }
 
 void RestoreWindow::connectHandlers() {
-    connect(m_ui.cbBackUp, &QCheckBox::toggled, this, [this] { cbBackUpClick(); });
-    connect(m_ui.sbCaleBD, &QToolButton::clicked, this, &RestoreWindow::sbCaleBDClick);
-    connect(m_ui.sbCaleBak, &QToolButton::clicked, this, &RestoreWindow::sbCaleBakClick);
-    connect(m_ui.sbRestore, &QToolButton::clicked, this, &RestoreWindow::sbRestoreClick);
-    connect(m_ui.sbBackUp, &QToolButton::clicked, this, &RestoreWindow::sbBackUpClick);
-    connect(m_ui.sbShrink, &QToolButton::clicked, this, &RestoreWindow::sbShrinkClick);
-    connect(m_ui.sbDelete, &QToolButton::clicked, this, &RestoreWindow::sbDeleteClick);
-    connect(m_ui.sbClose, &QToolButton::clicked, this, &RestoreWindow::sbCloseClick);
+    connect(m_ui.cbBackUp, &QCheckBox::toggled, this, handlerSlot(&RestoreWindow::cbBackUpClick));
+    connect(m_ui.sbCaleBD, &QToolButton::clicked, this, handlerSlot(&RestoreWindow::sbCaleBDClick));
+    connect(m_ui.sbCaleBak, &QToolButton::clicked, this,
+            handlerSlot(&RestoreWindow::sbCaleBakClick));
+    connect(m_ui.sbRestore, &QToolButton::clicked, this,
+            handlerSlot(&RestoreWindow::sbRestoreClick));
+    connect(m_ui.sbBackUp, &QToolButton::clicked, this, handlerSlot(&RestoreWindow::sbBackUpClick));
+    connect(m_ui.sbShrink, &QToolButton::clicked, this, handlerSlot(&RestoreWindow::sbShrinkClick));
+    connect(m_ui.sbDelete, &QToolButton::clicked, this, handlerSlot(&RestoreWindow::sbDeleteClick));
+    connect(m_ui.sbClose, &QToolButton::clicked, this, handlerSlot(&RestoreWindow::sbCloseClick));
 }
 
 void RestoreWindow::showAtStart() {
@@ -68,12 +70,18 @@ void RestoreWindow::showAtStart() {
     activateWindow();
 }
 
-void RestoreWindow::handle(const std::function<void()>& handler) {
-    runGuarded(this, kTitle, handler);
+void RestoreWindow::guarded(Handler handler) {
+    runGuarded(this, kTitle, [this, handler] { (this->*handler)(); });
     if (m_closeWhenIdle && !m_tool.busy()) {
         m_closeWhenIdle = false;
         close();
     }
+}
+
+std::function<void()> RestoreWindow::handlerSlot(Handler handler) {
+    return [this, handler] {
+        guarded(handler);
+    };
 }
 
 void RestoreWindow::closeEvent(QCloseEvent* event) {
@@ -86,16 +94,14 @@ void RestoreWindow::closeEvent(QCloseEvent* event) {
 }
 
 void RestoreWindow::cbBackUpClick() {
-    handle([this] { m_tool.cbBackUpClick(m_ui.cbBackUp->isChecked()); });
+    m_tool.cbBackUpClick(m_ui.cbBackUp->isChecked());
 }
 
 void RestoreWindow::sbCaleBDClick() {
-    handle([this] {
-        const QString folder =
-            BrowseForFolder("Alege calea spre fisierele Bazei de date", m_ui.edtCaleBD->text());
-        if (!folder.isEmpty())
-            m_ui.edtCaleBD->setText(folder);
-    });
+    const QString folder =
+        BrowseForFolder("Alege calea spre fisierele Bazei de date", m_ui.edtCaleBD->text());
+    if (!folder.isEmpty())
+        m_ui.edtCaleBD->setText(folder);
 }
 
 QString RestoreWindow::BrowseForFolder(const QString& title, const QString& initialFolder) {
@@ -103,28 +109,26 @@ QString RestoreWindow::BrowseForFolder(const QString& title, const QString& init
 }
 
 void RestoreWindow::sbCaleBakClick() {
-    handle([this] {
-        const QString startFolder = textOf(folderPart(textOf(m_ui.edtCaleBak->text())));
-        const QString file = FileDialogs::openFileName(this, startFolder);
-        if (!file.isEmpty())
-            m_ui.edtCaleBak->setText(QDir::toNativeSeparators(file));
-    });
+    const QString startFolder = textOf(folderPart(textOf(m_ui.edtCaleBak->text())));
+    const QString file = FileDialogs::openFileName(this, startFolder);
+    if (!file.isEmpty())
+        m_ui.edtCaleBak->setText(QDir::toNativeSeparators(file));
 }
 
 void RestoreWindow::sbRestoreClick() {
-    handle([this] { m_tool.sbRestoreClick(); });
+    m_tool.sbRestoreClick();
 }
 
 void RestoreWindow::sbBackUpClick() {
-    handle([this] { m_tool.sbBackUpClick(); });
+    m_tool.sbBackUpClick();
 }
 
 void RestoreWindow::sbShrinkClick() {
-    handle([this] { m_tool.sbShrinkClick(); });
+    m_tool.sbShrinkClick();
 }
 
 void RestoreWindow::sbDeleteClick() {
-    handle([this] { m_tool.sbDeleteClick(); });
+    m_tool.sbDeleteClick();
 }
 
 void RestoreWindow::sbCloseClick() {

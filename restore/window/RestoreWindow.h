@@ -68,9 +68,11 @@ protected:
 private:
     void connectHandlers();
     void setBackUpControls(bool backUpMode);
+    using Handler = void (RestoreWindow::*)();
     // Every handler runs through here: an escaping error goes to the general error box, and a
     // close asked for meanwhile happens after it.
-    void handle(const std::function<void()>& handler);
+    void guarded(Handler handler);
+    std::function<void()> handlerSlot(Handler handler);
 
     SystemClock m_clock;
     QtHost m_host;
