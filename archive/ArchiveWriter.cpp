@@ -107,8 +107,8 @@ void ArchiveWriter::commit(const std::optional<FileStatus>& read) {
             PackTimeline::mark(PackTimeline::Step::FlushEnd);
             return;
         }
-        // Nothing stops another writer between this look and the rename but the look is taken
-        // after all the work, so only a commit in the same instant slips through.
+        // This system's writers wait for each other on the archive's writer lock; the look is for
+        // a program that takes none, and only its commit in the same instant slips through.
         if (!sameArchive(fileStatus(m_archivePath), *read))
             throw ZipFailure{kErrorArchiveChanged, m_archivePath};
         m_file.commitAs(m_archivePath);

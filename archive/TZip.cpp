@@ -14,6 +14,8 @@
 #include "platform/FileReader.h"
 #include "platform/Host.h"
 #include "platform/Paths.h"
+#include "platform/TempFile.h"
+#include "platform/WriterLock.h"
 
 #include <zlib.h>
 
@@ -123,6 +125,18 @@ int TZip::Operation::run(const std::string& archivePath, const std::string& file
         return fail(kErrorNotAccessible, archive);
     if (!writer)
         return fail(kErrorInvalidDirectory, archive);
+    // Held from the reading of the old archive to the commit, so that a second writer adds its
+    // entry to the first one's archive instead of losing it.
+    std::optional<WriterLock> lock;
+    try {
+        lock =
+            WriterLock::takeWithin(TempFile::nameFor(folder, kTempFilePrefix, fileNameOf(archive)),
+                                   m_zip.WriterWait, [this] { checkpoint(); });
+    } catch (const FileError&) {
+        return fail(kErrorOpening, archive);
+    }
+    if (!lock)
+        return fail(kErrorArchiveBusy, archive);
 
     std::optional<FileReader> oldArchive;
     ZipDirectory directory;

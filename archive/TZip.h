@@ -3,6 +3,7 @@
 #include "archive/ArchiveWriter.h"
 #include "platform/FileStatus.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -33,6 +34,11 @@ public:
 
     // Tests stand a faulty disk between the writer and the new archive.
     void setOutputSeam(ArchiveWriter::OutputSeam seam) { m_outputSeam = std::move(seam); }
+
+    // How long a writer waits while another of this system writes the same archive, as the console
+    // and the restore tool may in one second: about what packing a large backup takes.
+    static constexpr std::chrono::minutes kDefaultWriterWait{10};
+    std::chrono::milliseconds WriterWait = kDefaultWriterWait;
 
     // Called on the caller's thread, after the work, once for each failure in order.
     ErrorHandler OnError;

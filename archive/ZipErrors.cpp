@@ -29,6 +29,8 @@ std::string zipErrorText(int code) {
         return "archive data does not match the backup file";
     case kErrorArchiveChanged:
         return "another program wrote the archive meanwhile";
+    case kErrorArchiveBusy:
+        return "another program is writing the archive";
     default:
         return {};
     }

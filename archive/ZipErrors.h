@@ -22,6 +22,8 @@ enum ZipErrorCode : int {
     kErrorDataMismatch = 25900,
     // Ours: another writer replaced or made the archive while this one built its own.
     kErrorArchiveChanged = 25901,
+    // Ours: another writer of this system kept the archive for longer than this one waits.
+    kErrorArchiveBusy = 25902,
 };
 
 // The text that goes with a code; empty for a code that is not the writer's.

@@ -1,7 +1,7 @@
 #include "platform/FileLock.h"
 
-#include <algorithm>
-#include <thread>
+#include "platform/RetryUntil.h"
+
 #include <utility>
 
 namespace korvane {
@@ -19,17 +19,8 @@ std::optional<FileLock>
 FileLock::acquire(const std::string& path,
                   std::optional<std::chrono::steady_clock::time_point> deadline) {
     FileLock lock(path, openFile(path));
-    // Neither system's lock call has a time-out of its own: ask again, at growing intervals, until
-    // the deadline.
-    std::chrono::milliseconds pause(1);
-    while (!lockNow(lock.m_handle, path)) {
-        const auto now = std::chrono::steady_clock::now();
-        if (!deadline || now >= *deadline)
-            return std::nullopt;
-        std::this_thread::sleep_for(
-            std::min<std::chrono::steady_clock::duration>(pause, *deadline - now));
-        pause = std::min(pause * 2, std::chrono::milliseconds(50));
-    }
+    if (!retryUntil(deadline, [&] { return lockNow(lock.m_handle, path); }))
+        return std::nullopt;
     return lock;
 }
 

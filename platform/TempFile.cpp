@@ -1,5 +1,6 @@
 #include "platform/TempFile.h"
 
+#include "platform/AsciiText.h"
 #include "platform/FileError.h"
 #include "platform/FileIO.h"
 #include "platform/FileStatus.h"
@@ -43,6 +44,20 @@ void TempFile::removeStale(const std::string& folder, const std::string& prefix,
             if (status && !(status->attributes & kAttributeDirectory) && status->lastWrite < before)
                 removeUnlessHeld(path);
         }
+}
+
+std::string TempFile::nameFor(const std::string& folder, const std::string& prefix,
+                              std::string_view key) {
+    std::uint64_t hash = 14695981039346656037ull; // FNV-1a
+    for (const char c : key) {
+        hash ^= static_cast<unsigned char>(asciiUpper(c));
+        hash *= 1099511628211ull;
+    }
+    constexpr std::size_t kLetters = sizeof(kAlphabet) - 1;
+    std::string name = prefix;
+    for (std::size_t i = 0; i < kUniqueLength; ++i, hash /= kLetters)
+        name += kAlphabet[hash % kLetters];
+    return pathIn(folder.empty() ? "." : folder, name);
 }
 
 std::string TempFile::uniqueName() const {

@@ -57,6 +57,11 @@ public:
                             std::chrono::system_clock::time_point before);
     // Long enough for a writer on a share whose locks this system cannot see to write again.
     static constexpr std::chrono::hours staleAfter{1};
+    // A name in the folder of the form the named temporary files of the prefix have, the same for
+    // one key in any ASCII case: a file that must be found by its key, but that removeStale may
+    // take away once nobody holds it.
+    static std::string nameFor(const std::string& folder, const std::string& prefix,
+                               std::string_view key);
 
 private:
     static bool isNamedTemporary(const std::string& name, const std::string& prefix);

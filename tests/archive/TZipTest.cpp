@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include <map>
 #include <optional>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace korvane {
@@ -52,42 +54,112 @@ void runShellIn(const std::string& folder, const std::string& command) {
     ASSERT_EQ(run.exitCode, 0) << command << "\n" << run.output;
 }
 
-// Two writers on one archive, as the console and the restore tool may be in the same second: the
-// entry of the one that commits first stays, the other fails and replaces nothing.
+// Two writers of this system on one archive, as the console and the restore tool may be in the
+// same second: the second waits for the first and adds its entry beside the first one's.
+TEST(TZip, ASecondWriterWaitsForTheFirstAndBothEntriesStay) {
+    ZipBench bench;
+    ZipBench other;
+    const std::string archive = bench.folder.file("SALES_20060315_143005.zip");
+    const std::string first = bench.folder.file("FIRST.bak");
+    const std::string second = bench.folder.file("SECOND.bak");
+    writeBytes(first, compressibleBytes(3 * ParallelDeflate::kBlockSize));
+    writeBytes(second, compressibleBytes(3000));
+    std::atomic<bool> otherRan{false};
+    other.host.onPendingMessages = [&] {
+        otherRan = true;
+    };
+    std::thread otherWriter;
+    std::atomic<int> otherAdded{-1};
+    bench.host.onPendingMessages = [&] {
+        if (otherWriter.joinable())
+            return;
+        otherWriter = std::thread([&] { otherAdded = other.zip.CompressFile(archive, second); });
+        // Goes on once the other is under way, waiting or, were nothing to stop it, packing.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!otherRan && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+
+    EXPECT_EQ(bench.zip.CompressFile(archive, first), 1);
+    ASSERT_TRUE(otherWriter.joinable());
+    otherWriter.join();
+    EXPECT_TRUE(otherRan);
+    EXPECT_EQ(otherAdded, 1) << ::testing::PrintToString(other.codes());
+    EXPECT_TRUE(archiveHolds(archive, {{"FIRST.bak", first}, {"SECOND.bak", second}}));
+    EXPECT_EQ(bench.folder.entries(),
+              (std::vector<std::string>{"FIRST.bak", "SALES_20060315_143005.zip", "SECOND.bak"}))
+        << "neither a lock nor a temporary file is left";
+}
+
+// A second writer that waits longer than it may gives up, replaces nothing and says why.
+TEST(TZip, AWriterThatWaitsTooLongFailsAndTheFirstOnesArchiveStands) {
+    ZipBench bench;
+    ZipBench other;
+    other.zip.WriterWait = std::chrono::milliseconds(200);
+    const std::string archive = bench.folder.file("SALES_20060315_143005.zip");
+    const std::string first = bench.folder.file("FIRST.bak");
+    const std::string second = bench.folder.file("SECOND.bak");
+    writeBytes(first, compressibleBytes(3 * ParallelDeflate::kBlockSize));
+    writeBytes(second, compressibleBytes(3000));
+    std::optional<int> otherAdded;
+    bench.host.onPendingMessages = [&] {
+        if (!otherAdded)
+            otherAdded = other.zip.CompressFile(archive, second);
+    };
+
+    EXPECT_EQ(bench.zip.CompressFile(archive, first), 1);
+    ASSERT_TRUE(otherAdded);
+    EXPECT_EQ(*otherAdded, 0);
+    EXPECT_EQ(other.codes(), std::vector<int>{25902});
+    ASSERT_FALSE(other.reports.empty());
+    EXPECT_EQ(other.reports[0].text, "another program is writing the archive");
+    EXPECT_GT(other.host.pendingMessageRuns(), 0) << "the window went on while it waited";
+    EXPECT_TRUE(archiveHolds(archive, {{"FIRST.bak", first}}));
+    EXPECT_EQ(bench.folder.entries().size(), 3u) << "neither a lock nor a temporary file is left";
+}
+
+// A writer outside this system takes no lock; one that puts its own archive in place while this
+// one packs is never overwritten: this one fails and replaces nothing.
 TEST(TZip, AWriterThatAnotherOvertookReplacesNothing) {
     for (const bool existed : {false, true}) {
         SCOPED_TRACE(existed ? "an archive of one entry" : "no archive yet");
         ZipBench bench;
-        ZipBench other;
         const std::string archive = bench.folder.file("SALES_20060315_143005.zip");
         const std::string first = bench.folder.file("FIRST.bak");
-        const std::string second = bench.folder.file("SECOND.bak");
         writeBytes(first, compressibleBytes(3 * ParallelDeflate::kBlockSize));
-        writeBytes(second, compressibleBytes(3000));
-        std::vector<testing::ExpectedEntry> expected;
         if (existed) {
-            const std::string oldEntry = bench.folder.file("OTHER.bak");
+            ZipBench other;
+            const std::string oldEntry = other.folder.file("OTHER.bak");
             writeBytes(oldEntry, compressibleBytes(3000));
             ASSERT_EQ(other.zip.CompressFile(archive, oldEntry), 1);
-            expected.push_back({"OTHER.bak", oldEntry});
         }
-        std::optional<int> otherAdded;
+        const std::string outsiders = smallArchive();
+        std::optional<bool> placed;
         bench.host.onPendingMessages = [&] {
-            if (!otherAdded)
-                otherAdded = other.zip.CompressFile(archive, second);
+            if (placed)
+                return;
+            const std::string staged = bench.folder.file("staged");
+            writeBytes(staged, outsiders);
+            std::error_code error;
+            std::filesystem::rename(testing::fileSystemPath(staged),
+                                    testing::fileSystemPath(archive), error);
+            placed = !error;
+            std::filesystem::remove(testing::fileSystemPath(staged), error);
         };
 
         const int added = bench.zip.CompressFile(archive, first);
-        ASSERT_TRUE(otherAdded);
-        // Windows may make the other one the loser: it replaces no archive that is being read.
-        EXPECT_EQ(added + *otherAdded, 1);
-        if (added == 0) {
+        ASSERT_TRUE(placed);
+        // Windows lets nobody replace an archive that is being read.
+        if (*placed) {
+            EXPECT_EQ(added, 0);
             EXPECT_EQ(bench.codes(), std::vector<int>{25901});
+            EXPECT_EQ(readBytes(archive), outsiders);
+        } else {
+            EXPECT_EQ(added, 1);
         }
-        expected.push_back(added ? testing::ExpectedEntry{"FIRST.bak", first}
-                                 : testing::ExpectedEntry{"SECOND.bak", second});
-        EXPECT_TRUE(archiveHolds(archive, expected));
-        EXPECT_EQ(bench.folder.entries().size(), expected.size() + 2) << "no temporary file left";
+        EXPECT_EQ(bench.folder.entries(),
+                  (std::vector<std::string>{"FIRST.bak", "SALES_20060315_143005.zip"}))
+            << "no temporary file left";
     }
 }
 

@@ -162,9 +162,21 @@ TEST(TempFile, AWriterRemovesOnlyTheStaleTemporaryFilesOfItsOwnKind) {
     };
     const std::string prefix = kTempFilePrefix;
     const std::vector<Case> cases = {
-        {prefix + "stale1", true, false, true},   {prefix + "live01", true, true, false},
-        {prefix + "fresh1", false, false, false}, {prefix + "longer1", true, false, false},
-        {"qbrstale1", true, false, false},        {"SALES_20050101_000000.bak", true, false, false},
+        {prefix + "stale1", true, false, true},
+        {prefix + "live01", true, true, false},
+        {prefix + "fresh1", false, false, false},
+        {prefix + "longer1", true, false, false},
+        {"qbrstale1", true, false, false},
+        {"SALES_20050101_000000.bak", true, false, false},
+        // a writers' lock that a crash left behind, and one in use
+        {std::filesystem::path(TempFile::nameFor(folder.path(), prefix, "A.zip"))
+             .filename()
+             .string(),
+         true, false, true},
+        {std::filesystem::path(TempFile::nameFor(folder.path(), prefix, "B.zip"))
+             .filename()
+             .string(),
+         true, true, false},
     };
     const auto longAgo = std::filesystem::file_time_type::clock::now() - 2 * TempFile::staleAfter;
     std::vector<HeldFile> held;
