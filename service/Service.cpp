@@ -62,6 +62,9 @@ int Service::run() {
             dispatch();
             continue;
         }
+        // Bringing the server up reads the events meanwhile, a stop among them.
+        if (m_host.stopping())
+            break;
         handle(m_events.letTimePass(untilNextStep()));
         checkMinutes();
     }

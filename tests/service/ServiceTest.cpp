@@ -131,6 +131,22 @@ TEST_F(ServiceTest, BacksUpAtStartAndWhenEachPlanFallsDue) {
     EXPECT_EQ(linesHolding("Oprire ceruta (SIGTERM)."), 1u);
 }
 
+// A stop that comes while the service connects and lists the databases ends it there, without
+// waiting for the next minute.
+TEST_F(ServiceTest, AStopWhileTheServerIsBroughtUpEndsTheServiceAtOnce) {
+    StandinServer server({.databases = {"SALES"}});
+    writeSettings(server.port(), {"[BAZE]"});
+    int passes = 0;
+    events.afterEachPass = [&] {
+        ++passes;
+    };
+    events.post({"SIGTERM"}); // read by the first pump of the connection's work
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(linesHolding("Oprire ceruta (SIGTERM)."), 1u) << log.str();
+    EXPECT_EQ(linesHolding("Oprit."), 1u) << log.str();
+    EXPECT_EQ(passes, 0) << log.str();
+}
+
 // A server that boots after the service is normal: the service tries every minute, says so each
 // time and once in the history, and starts its schedule when the server answers.
 TEST_F(ServiceTest, AServerDownAtStartIsTriedEveryMinuteUntilItComesUp) {
