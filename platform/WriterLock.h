@@ -9,9 +9,10 @@
 namespace korvane {
 
 // An exclusive lock among this system's writers of one file, held while the object lives, on a
-// lock file that is there only while somebody holds it: the holder removes it as it lets go, and
-// a process that ends lets go of it however it ends. Unlike FileLock it leaves nothing behind, so
-// one can be taken beside every file written.
+// lock file that the holder removes as it lets go; a process that ends lets go of it however it
+// ends. On Windows the system removes the file then too; on Linux a crash leaves it, unheld, for
+// whoever cleans up such files. Unlike FileLock it leaves nothing behind in normal use, so one can
+// be taken beside every file written.
 class WriterLock {
 public:
     // The lock, or none when other holders kept it for all of `wait`; whileWaiting runs between
